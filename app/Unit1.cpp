@@ -1,0 +1,199 @@
+#include "Unit1.h"
+
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+#include "dialogs/modal.h"
+#include "game/wincheck.h"
+#include "picture.h"
+#include "pushbutton.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using game::Ball;
+using game::Cell;
+
+constexpr QSize clientSize{473, 348};
+
+QPoint cellPosition(Cell cell) { return {16 + 56 * (cell.column - 1), 296 - 48 * (cell.row - 1)}; }
+
+// The four ball sets in their stacking order, bottom first.
+struct BallSet {
+    Ball ball;
+    const char* prefix;
+    const char* image;
+};
+constexpr BallSet ballSets[] = {
+    {Ball::dim1, "d1", ":/assets/ball-dim-1.png"},
+    {Ball::dim2, "d2", ":/assets/ball-dim-2.png"},
+    {Ball::bright1, "h1", ":/assets/ball-bright-1.png"},
+    {Ball::bright2, "h2", ":/assets/ball-bright-2.png"},
+};
+
+int ballSlot(Ball ball) { return static_cast<int>(ball) - 1; }
+
+// Which click area serves which column, in stacking order.
+struct ColumnArea {
+    const char* name;
+    int column;
+    Picture* TForm1::*area;
+    void (TForm1::*handler)();
+};
+const ColumnArea columnAreas[] = {
+    {"Image10", 3, &TForm1::Image10, &TForm1::Image10Click},
+    {"Image11", 4, &TForm1::Image11, &TForm1::Image11Click},
+    {"Image12", 1, &TForm1::Image12, &TForm1::Image12Click},
+    {"Image13", 5, &TForm1::Image13, &TForm1::Image13Click},
+    {"Image14", 2, &TForm1::Image14, &TForm1::Image14Click},
+    {"Image15", 6, &TForm1::Image15, &TForm1::Image15Click},
+    {"Image16", 7, &TForm1::Image16, &TForm1::Image16Click},
+    {"Image17", 8, &TForm1::Image17, &TForm1::Image17Click},
+};
+
+struct Command {
+    const char* name;
+    QPoint position;
+    const char* image;
+    Picture* TForm1::*picture;
+    void (TForm1::*handler)();
+};
+const Command commands[] = {
+    {"Image18", {50, 8}, ":/assets/command-new-game.png", &TForm1::Image18, &TForm1::Image18Click},
+    {"Image19", {330, 8}, ":/assets/command-quit.png", &TForm1::Image19, &TForm1::Image19Click},
+    {"Image20", {250, 8}, ":/assets/command-info.png", &TForm1::Image20, &TForm1::Image20Click},
+    {"Image21", {210, 24}, ":/assets/command-help.png", &TForm1::Image21, &TForm1::Image21Click},
+};
+
+void setShown(QWidget* widget, bool shown) {
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    setObjectName("Form1");
+    setWindowTitle("MOLVA-Software  ZARVEL");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(clientSize);
+    setWindowIcon(QIcon(QPixmap(":/assets/icon.png")));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+
+    // Children are created bottom to top: Qt stacks later siblings above
+    // earlier ones, for painting and for taking clicks alike.
+    createBoard();
+    createCommands();
+    check = new PushButton(this, "check", "check", {512, 96, 25, 25});
+    win = new PushButton(this, "win", "win", {512, 128, 25, 25});
+    connect(check, &QPushButton::clicked, this, &TForm1::checkClick);
+    connect(win, &QPushButton::clicked, this, &TForm1::winClick);
+    check->setFocus(); // the first tab stop, focused when the window is first activated
+}
+
+void TForm1::createBoard() {
+    const QPixmap rod(":/assets/rod.png");
+    for (int k = 0; k < 9; ++k)
+        rods[k] = new Picture(this, QString("Image%1").arg(k + 1), {8 + 56 * k, 56}, rod);
+
+    for (const BallSet& set : ballSets) {
+        const QPixmap image(set.image);
+        for (int column = 1; column <= game::columns; ++column) {
+            for (int row = 1; row <= game::rows; ++row) {
+                const Cell cell{column, row};
+                auto* picture =
+                    new Picture(this, QString("%1_%2%3").arg(set.prefix).arg(column).arg(row),
+                                cellPosition(cell), image);
+                picture->hide();
+                balls_[ballSlot(set.ball)][game::cellIndex(cell)] = picture;
+            }
+        }
+    }
+
+    for (const ColumnArea& entry : columnAreas) {
+        const QRect area(cellPosition({entry.column, 6}).x(), 48, 49, 297);
+        Picture* picture = new Picture(this, entry.name, area);
+        this->*entry.area = picture;
+        connect(picture, &Picture::clicked, this, entry.handler);
+    }
+
+    spieler1 = new Picture(this, "spieler1", {0, 0}, QPixmap(":/assets/ball-bright-1.png"));
+    spieler2 = new Picture(this, "spieler2", {424, 0}, QPixmap(":/assets/ball-bright-2.png"));
+    spieler2->hide();
+}
+
+void TForm1::createCommands() {
+    for (const Command& command : commands) {
+        Picture* picture = new Picture(this, command.name, command.position, QPixmap(command.image));
+        this->*command.picture = picture;
+        connect(picture, &Picture::clicked, this, command.handler);
+    }
+}
+
+Picture* TForm1::ballPicture(Ball ball, Cell cell) const {
+    return balls_[ballSlot(ball)][game::cellIndex(cell)];
+}
+
+Picture* TForm1::columnArea(int column) const {
+    for (const ColumnArea& entry : columnAreas)
+        if (entry.column == column)
+            return this->*entry.area;
+    return nullptr;
+}
+
+// Brings every picture in line with the board state. Only pictures whose flag
+// changes are touched, so only they are repainted.
+void TForm1::showBoard() {
+    for (const BallSet& set : ballSets)
+        for (int i = 0; i < game::cellCount; ++i)
+            setShown(balls_[ballSlot(set.ball)][i], board_.balls[i] == set.ball);
+    for (const ColumnArea& entry : columnAreas)
+        (this->*entry.area)->setEnabled(board_.columnsEnabled);
+    setShown(spieler1, board_.indicator1Shown);
+    setShown(spieler2, board_.indicator2Shown);
+}
+
+void TForm1::dropInColumn(int column) {
+    game::drop(board_, column);
+    showBoard();
+    check->click(); // the win check runs after every click on a column
+}
+
+void TForm1::Image10Click() { dropInColumn(3); }
+void TForm1::Image11Click() { dropInColumn(4); }
+void TForm1::Image12Click() { dropInColumn(1); }
+void TForm1::Image13Click() { dropInColumn(5); }
+void TForm1::Image14Click() { dropInColumn(2); }
+void TForm1::Image15Click() { dropInColumn(6); }
+void TForm1::Image16Click() { dropInColumn(7); }
+void TForm1::Image17Click() { dropInColumn(8); }
+
+void TForm1::checkClick() {
+    game::checkLines(board_, [this] { win->click(); });
+}
+
+void TForm1::winClick() {
+    game::endOfGame(board_);
+    showBoard();
+}
+
+void TForm1::Image18Click() {
+    game::newGame(board_);
+    showBoard();
+}
+
+void TForm1::Image19Click() { Form1->close(); }
+void TForm1::Image20Click() { showModally(Form3); }
+void TForm1::Image21Click() { showModally(Form2); }

@@ -1,0 +1,61 @@
+// The main window: the board, the four command pictures and the two buttons
+// beyond the right edge through which the game runs its win check and its
+// end-of-game display.
+#pragma once
+
+#include "game/board.h"
+
+#include <QWidget>
+#include <array>
+
+class Picture;
+class PushButton;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    TForm1();
+
+    // Rods Image1..Image9, left to right.
+    std::array<Picture*, 9> rods{};
+    // The column click areas, by the column they serve: Image12 serves column 1.
+    Picture *Image10, *Image11, *Image12, *Image13, *Image14, *Image15, *Image16, *Image17;
+    Picture *spieler1, *spieler2;
+    Picture *Image18, *Image19, *Image20, *Image21;
+    PushButton *check, *win;
+
+    // The picture of one cell that shows the given ball (not Ball::none).
+    Picture* ballPicture(game::Ball ball, game::Cell cell) const;
+    // The click area of a column, 1 to 8.
+    Picture* columnArea(int column) const;
+    const game::Board& board() const { return board_; }
+
+  public slots:
+    void Image10Click();
+    void Image11Click();
+    void Image12Click();
+    void Image13Click();
+    void Image14Click();
+    void Image15Click();
+    void Image16Click();
+    void Image17Click();
+    void Image18Click();
+    void Image19Click();
+    void Image20Click();
+    void Image21Click();
+    void checkClick();
+    void winClick();
+
+  private:
+    void createBoard();
+    void createCommands();
+    void dropInColumn(int column);
+    void showBoard();
+
+    game::Board board_;
+    // Indexed by ball kind (Ball::bright1 - 1 ...) and cell index.
+    std::array<std::array<Picture*, game::cellCount>, 4> balls_{};
+};
+
+extern TForm1* Form1;

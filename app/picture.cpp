@@ -1,0 +1,56 @@
+#include "picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Picture::Picture(QWidget* parent, const QString& name, const QPoint& position,
+                 const QPixmap& image)
+    : QWidget(parent), image_(image) {
+    setObjectName(name);
+    setGeometry(QRect(position, image.deviceIndependentSize().toSize()));
+    // The image covers the whole rectangle, so nothing beneath needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+Picture::Picture(QWidget* parent, const QString& name, const QRect& area) : QWidget(parent) {
+    setObjectName(name);
+    setGeometry(area);
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+    if (image_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, image_);
+}
+
+// A click is a left press and a left release over this same picture. The
+// second press of a double click arrives as a double-click event and is not
+// a press: it neither clicks again nor arms the release that follows it.
+void Picture::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+void Picture::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressed_ = false;
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (wasPressed && isTopmostAt(event->position().toPoint()))
+        emit clicked();
+}
+
+// The release went to this picture because the press began here; it counts
+// only if the pointer is still over it, with no other control on top.
+bool Picture::isTopmostAt(const QPoint& position) const {
+    if (!rect().contains(position))
+        return false;
+    const QWidget* frame = window();
+    return frame->childAt(mapTo(frame, position)) == this;
+}

@@ -1,0 +1,45 @@
+#include "modal.h"
+
+#include "app/placement.h"
+
+#include <QEvent>
+#include <QApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+namespace {
+
+// Ends the dialog's own event loop when the dialog is hidden.
+class HideWatcher : public QObject {
+  public:
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide)
+            loop_.quit();
+        return false;
+    }
+
+  private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+void showModally(QWidget* dialog) {
+    if (dialog->isVisible())
+        return;
+    if (!dialog->testAttribute(Qt::WA_Moved))
+        centreBeforeFirstShowing(dialog);
+    QWidget* const opener = QApplication::activeWindow();
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    dialog->installEventFilter(&watcher);
+    dialog->show();
+    dialog->activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    dialog->removeEventFilter(&watcher);
+    // The window that opened the dialog becomes the active one again, with the
+    // focus where it had left it.
+    if (opener && opener->isVisible())
+        opener->activateWindow();
+}

@@ -1,0 +1,161 @@
+// The main window as it stands after start-up, and whole games played on it
+// with the mouse.
+#include "app/placement.h"
+#include "window_fixture.h"
+
+#include <vector>
+
+namespace {
+
+using game::Ball;
+
+struct Control {
+    QString name;
+    QRect area;
+};
+
+QRect cellArea(int column, int row) { return {16 + 56 * (column - 1), 296 - 48 * (row - 1), 47, 47}; }
+
+// The window's 217 controls, bottom of the stacking order first.
+std::vector<Control> expectedControls() {
+    std::vector<Control> controls;
+    for (int k = 1; k <= 9; ++k)
+        controls.push_back({QString("Image%1").arg(k), {8 + 56 * (k - 1), 56, 8, 340}});
+    for (const char* set : {"d1", "d2", "h1", "h2"})
+        for (int column = 1; column <= 8; ++column)
+            for (int row = 1; row <= 6; ++row)
+                controls.push_back({QString("%1_%2%3").arg(set).arg(column).arg(row),
+                                    cellArea(column, row)});
+    const int areaColumns[] = {3, 4, 1, 5, 2, 6, 7, 8}; // Image10 .. Image17
+    for (int i = 0; i < 8; ++i)
+        controls.push_back({QString("Image%1").arg(10 + i),
+                            {16 + 56 * (areaColumns[i] - 1), 48, 49, 297}});
+    controls.push_back({"spieler1", {0, 0, 47, 47}});
+    controls.push_back({"spieler2", {424, 0, 47, 47}});
+    controls.push_back({"Image18", {50, 8, 118, 35}});
+    controls.push_back({"Image19", {330, 8, 89, 30}});
+    controls.push_back({"Image20", {250, 8, 38, 28}});
+    controls.push_back({"Image21", {210, 24, 38, 28}});
+    controls.push_back({"check", {512, 96, 25, 25}});
+    controls.push_back({"win", {512, 128, 25, 25}});
+    return controls;
+}
+
+class MainWindow : public WindowTest {};
+
+TEST_F(MainWindow, HoldsItsControlsInStackingOrderWithTheirPlacesAndSizes) {
+    std::vector<QWidget*> children;
+    for (QObject* child : Form1->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            children.push_back(w);
+    const std::vector<Control> expected = expectedControls();
+    ASSERT_EQ(children.size(), 217u);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(children[i]->objectName(), expected[i].name) << "place " << i;
+        EXPECT_EQ(children[i]->geometry(), expected[i].area) << qPrintable(expected[i].name);
+    }
+}
+
+TEST_F(MainWindow, FrameTitleSizeAndIcon) {
+    EXPECT_EQ(Form1->windowTitle(), "MOLVA-Software  ZARVEL");
+    EXPECT_EQ(Form1->size(), QSize(473, 348));
+    EXPECT_EQ(Form1->minimumSize(), QSize(473, 348));
+    EXPECT_EQ(Form1->maximumSize(), QSize(473, 348));
+    const Qt::WindowFlags flags = Form1->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(Form1->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_TRUE(Form1->windowIcon().availableSizes().contains(QSize(32, 32)));
+    EXPECT_EQ(QApplication::activeWindow(), Form1);
+}
+
+TEST_F(MainWindow, StartsWithAnEmptyBoardAndPlayerOneToMove) {
+    EXPECT_EQ(Form1->board(), game::Board{});
+    for (int k = 0; k < 9; ++k)
+        EXPECT_TRUE(shown(Form1->rods[k]));
+    expectPicturesMatchBoard();
+    EXPECT_TRUE(shown(Form1->spieler1));
+    EXPECT_FALSE(shown(Form1->spieler2));
+    EXPECT_EQ(QApplication::focusWidget(), Form1->check);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(Form3->isVisible());
+}
+
+TEST_F(MainWindow, AWholeGameWonWithTheMouse) {
+    for (int column : {1, 2, 1, 2, 1, 2}) {
+        clickColumn(column);
+        expectPicturesMatchBoard();
+    }
+    EXPECT_TRUE(shown(Form1->spieler1));
+    clickColumn(1); // the fourth yellow ball in column 1
+    expectPicturesMatchBoard();
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_TRUE(shown(ball(Ball::bright1, 1, row)));
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_TRUE(shown(ball(Ball::dim2, 2, row)));
+    EXPECT_FALSE(shown(Form1->spieler1));
+    EXPECT_FALSE(shown(Form1->spieler2));
+
+    const game::Board won = Form1->board();
+    for (int column = 1; column <= 8; ++column)
+        clickColumn(column);
+    EXPECT_EQ(Form1->board(), won) << "a won board takes no more balls";
+}
+
+TEST_F(MainWindow, NewGameFromEveryPhase) {
+    const std::vector<std::vector<int>> phases = {
+        {},                     // at start
+        {5},                    // player 2 to move
+        {1, 2, 1, 2, 1, 2, 1},  // won
+        {4, 2, 4, 3, 4, 1, 2, 2, 7, 4, 2, 8, 4, 2, 8, 6, 2, 3, 4, 1, 3, 1, 8, 7,
+         8, 3, 1, 1, 6, 8, 8, 6, 6, 7, 3, 3, 1, 5, 6, 6, 5, 5, 5, 5, 5, 7, 7, 7}, // full
+    };
+    for (const auto& moves : phases) {
+        for (int column : moves)
+            clickColumn(column);
+        click(centreOf(Form1->Image18));
+        EXPECT_EQ(Form1->board(), game::Board{});
+        expectPicturesMatchBoard();
+        clickColumn(1);
+        EXPECT_TRUE(shown(ball(Ball::bright1, 1, 1)));
+        click(centreOf(Form1->Image18));
+    }
+}
+
+TEST_F(MainWindow, ADialogBlocksTheBoardAndTheGameGoesOnAfterIt) {
+    clickColumn(2);
+    for (Picture* command : {Form1->Image21, Form1->Image20}) {
+        bool opened = false;
+        whenADialogOpens([&] {
+            opened = Form2->isVisible() || Form3->isVisible();
+            clickColumn(3); // the main window takes no input now
+            click(centreOf(Form1->Image18));
+        });
+        click(centreOf(command));
+        EXPECT_TRUE(opened) << qPrintable(command->objectName());
+        EXPECT_EQ(Form1->board().columnFill[2], 0);
+        EXPECT_EQ(Form1->board().columnFill[1], 1);
+    }
+    clickColumn(2);
+    EXPECT_TRUE(shown(ball(Ball::bright2, 2, 2)));
+}
+
+TEST(Placement, CentresTheFrameAndNeverLeavesTheScreen) {
+    const struct {
+        QRect screen;
+        QSize frame;
+        QPoint expected;
+    } cases[] = {
+        {{0, 0, 1280, 1024}, {475, 369}, {402, 327}},
+        {{0, 0, 1024, 768}, {473, 348}, {275, 210}},
+        {{1280, 0, 1920, 1080}, {475, 369}, {1280 + 722, 355}}, // a second screen
+        {{0, 0, 400, 300}, {475, 369}, {0, 0}},                 // smaller than the window
+        {{0, 0, 400, 1024}, {475, 369}, {0, 327}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(centredFramePosition(c.screen, c.frame), c.expected);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// A fresh set of the program's windows for every test, shown on the offscreen
+// platform, with helpers that send input to the window so that it is
+// hit-tested as a real click or key press would be.
+#pragma once
+
+#include "app/Unit1.h"
+#include "app/picture.h"
+#include "app/pushbutton.h"
+#include "app/startup.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        createWindows();
+        showMainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    }
+    void TearDown() override { destroyWindows(); }
+
+    static QWindow* window() { return Form1->windowHandle(); }
+
+    static void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(window(), button, {}, at);
+    }
+    static void doubleClick(QPoint at) { QTest::mouseDClick(window(), Qt::LeftButton, {}, at); }
+    static void press(QPoint at) { QTest::mousePress(window(), Qt::LeftButton, {}, at); }
+    static void release(QPoint at) { QTest::mouseRelease(window(), Qt::LeftButton, {}, at); }
+    // A point in the middle of a column's click area, level with row 3.
+    static QPoint inColumn(int column) { return {16 + 56 * (column - 1) + 24, 224}; }
+    static void clickColumn(int column) { click(inColumn(column)); }
+    static QPoint centreOf(QWidget* w) { return w->geometry().center(); }
+
+    static void key(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(window(), Qt::Key(key), modifiers);
+    }
+
+    static Picture* picture(const char* name) { return Form1->findChild<Picture*>(name); }
+    static bool shown(QWidget* w) { return w->isVisibleTo(Form1); }
+    static Picture* ball(game::Ball ball, int column, int row) {
+        return Form1->ballPicture(ball, {column, row});
+    }
+
+    // Runs `whileOpen` as soon as a dialog's own event loop runs, then closes
+    // the dialog, so that a click that opens one returns to the test.
+    static void whenADialogOpens(std::function<void()> whileOpen) {
+        QTimer::singleShot(0, [whileOpen] {
+            whileOpen();
+            if (Form2->isVisible())
+                Form2->close();
+            if (Form3->isVisible())
+                Form3->close();
+        });
+    }
+
+    // Every picture shows exactly what the board state says.
+    static void expectPicturesMatchBoard() {
+        const game::Board& board = Form1->board();
+        const game::Ball kinds[] = {game::Ball::dim1, game::Ball::dim2, game::Ball::bright1,
+                                    game::Ball::bright2};
+        for (int column = 1; column <= 8; ++column)
+            for (int row = 1; row <= 6; ++row)
+                for (game::Ball kind : kinds)
+                    EXPECT_EQ(shown(ball(kind, column, row)), board.ball({column, row}) == kind)
+                        << qPrintable(ball(kind, column, row)->objectName());
+        EXPECT_EQ(shown(Form1->spieler1), board.indicator1Shown);
+        EXPECT_EQ(shown(Form1->spieler2), board.indicator2Shown);
+        for (int column = 1; column <= 8; ++column)
+            EXPECT_EQ(Form1->columnArea(column)->isEnabled(), board.columnsEnabled);
+    }
+};
