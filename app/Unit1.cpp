@@ -19,7 +19,9 @@ using game::Cell;
 
 constexpr QSize clientSize{473, 348};
 
-QPoint cellPosition(Cell cell) { return {16 + 56 * (cell.column - 1), 296 - 48 * (cell.row - 1)}; }
+QPoint cellPosition(Cell cell) {
+    return {16 + 56 * (cell.column - 1), 296 - 48 * (cell.row - 1)};
+}
 
 // The four ball sets in their stacking order, bottom first.
 struct BallSet {
@@ -34,7 +36,9 @@ constexpr BallSet ballSets[] = {
     {Ball::bright2, "h2", ":/assets/ball-bright-2.png"},
 };
 
-int ballSlot(Ball ball) { return static_cast<int>(ball) - 1; }
+int ballSlot(Ball ball) {
+    return static_cast<int>(ball) - 1;
+}
 
 // Which click area serves which column, in stacking order.
 struct ColumnArea {
@@ -136,7 +140,8 @@ void TForm1::createBoard() {
 
 void TForm1::createCommands() {
     for (const Command& command : commands) {
-        Picture* picture = new Picture(this, command.name, command.position, QPixmap(command.image));
+        Picture* picture =
+            new Picture(this, command.name, command.position, QPixmap(command.image));
         this->*command.picture = picture;
         connect(picture, &Picture::clicked, this, command.handler);
     }
@@ -171,14 +176,30 @@ void TForm1::dropInColumn(int column) {
     check->click(); // the win check runs after every click on a column
 }
 
-void TForm1::Image10Click() { dropInColumn(3); }
-void TForm1::Image11Click() { dropInColumn(4); }
-void TForm1::Image12Click() { dropInColumn(1); }
-void TForm1::Image13Click() { dropInColumn(5); }
-void TForm1::Image14Click() { dropInColumn(2); }
-void TForm1::Image15Click() { dropInColumn(6); }
-void TForm1::Image16Click() { dropInColumn(7); }
-void TForm1::Image17Click() { dropInColumn(8); }
+void TForm1::Image10Click() {
+    dropInColumn(3);
+}
+void TForm1::Image11Click() {
+    dropInColumn(4);
+}
+void TForm1::Image12Click() {
+    dropInColumn(1);
+}
+void TForm1::Image13Click() {
+    dropInColumn(5);
+}
+void TForm1::Image14Click() {
+    dropInColumn(2);
+}
+void TForm1::Image15Click() {
+    dropInColumn(6);
+}
+void TForm1::Image16Click() {
+    dropInColumn(7);
+}
+void TForm1::Image17Click() {
+    dropInColumn(8);
+}
 
 void TForm1::checkClick() {
     game::checkLines(board_, [this] { win->click(); });
@@ -194,6 +215,12 @@ void TForm1::Image18Click() {
     showBoard();
 }
 
-void TForm1::Image19Click() { Form1->close(); }
-void TForm1::Image20Click() { showModally(Form3); }
-void TForm1::Image21Click() { showModally(Form2); }
+void TForm1::Image19Click() {
+    Form1->close();
+}
+void TForm1::Image20Click() {
+    showModally(Form3);
+}
+void TForm1::Image21Click() {
+    showModally(Form2);
+}

@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-Picture::Picture(QWidget* parent, const QString& name, const QPoint& position,
-                 const QPixmap& image)
+Picture::Picture(QWidget* parent, const QString& name, const QPoint& position, const QPixmap& image)
     : QWidget(parent), image_(image) {
     setObjectName(name);
     setGeometry(QRect(position, image.deviceIndependentSize().toSize()));

@@ -23,16 +23,18 @@ template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std:
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name),
+                              nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 XcbReply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window,
-                                            xcb_atom_t name, xcb_atom_t type, std::uint32_t length) {
-    return {xcb_get_property_reply(
-                connection, xcb_get_property(connection, 0, window, name, type, 0, length), nullptr),
+                                            xcb_atom_t name, xcb_atom_t type,
+                                            std::uint32_t length) {
+    return {xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 0, window, name, type, 0, length),
+                                   nullptr),
             &std::free};
 }
 

@@ -38,7 +38,8 @@ void explainMissingDisplay() {
     else if (wayland && *wayland)
         std::fprintf(stderr, "zarvel: cannot open the Wayland display \"%s\"\n", wayland);
     else
-        std::fprintf(stderr, "zarvel: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+        std::fprintf(stderr,
+                     "zarvel: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
 }
 
 // While the display is being opened, the toolkit's own complaints are held

@@ -1,12 +1,65 @@
 #include "Unit2.h"
 
+#include "app/pushbutton.h"
+#include "dialogfont.h"
+#include "tabbednotebook.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+namespace {
+
+// A borderless, read-only, word-wrapping text box that seems to stand on the
+// page itself.
+QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char* text) {
+    auto* memo = new QPlainTextEdit(page);
+    memo->setObjectName(name);
+    memo->setGeometry(8, 8, 337, height);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setReadOnly(true);
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo->setFocusPolicy(Qt::StrongFocus);
+    memo->setTabChangesFocus(true);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->document()->setDocumentMargin(2);
+    // No background of its own: the page shows through behind the text.
+    memo->viewport()->setAutoFillBackground(false);
+    memo->setAutoFillBackground(false);
+    memo->setPlainText(builtInText(text));
+    return memo;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("Form2");
     setWindowTitle("ZARVEL  HILFE");
     setFixedSize(356, 157);
     setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(dialogFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+
+    // Created in tab order.
+    Button1 = new PushButton(this, "Button1", "OK", {136, 128, 75, 25});
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    TabbedNotebook1 = new TabbedNotebook(this, "TabbedNotebook1", {0, 0, 353, 121});
+    Memo1 = addMemo(TabbedNotebook1->addPage("Spielverlauf"), "Memo1", 65, "help-spielverlauf");
+    Memo5 = addMemo(TabbedNotebook1->addPage("Bedienung"), "Memo5", 49, "help-bedienung");
+    Memo3 = addMemo(TabbedNotebook1->addPage("Rechte"), "Memo3", 49, "help-rechte");
+    Memo4 = addMemo(TabbedNotebook1->addPage("MOLVA-Software"), "Memo4", 73, "help-molva-software");
+    TabbedNotebook1->setCurrentIndex(0);
+    Button1->setFocus(); // the first showing starts on OK
 }
 
-void TForm2::Button1Click() { Form2->close(); }
+void TForm2::Button1Click() {
+    Form2->close();
+}

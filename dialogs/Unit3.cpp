@@ -1,12 +1,75 @@
 #include "Unit3.h"
 
+#include "app/picture.h"
+#include "app/pushbutton.h"
+#include "dialogfont.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+namespace {
+
+void whiteOnBlack(QWidget* widget, QPalette::ColorRole background) {
+    QPalette p = widget->palette();
+    p.setColor(background, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Text, Qt::white);
+    widget->setPalette(p);
+}
+
+// An opaque label whose width follows its text.
+QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, QPoint at) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setAutoFillBackground(true);
+    whiteOnBlack(label, QPalette::Window);
+    label->move(at);
+    label->resize(label->sizeHint().width(), 13);
+    return label;
+}
+
+// A borderless read-only edit: its text can be selected and copied, not changed.
+QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, const QRect& area) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setGeometry(area);
+    edit->setFrame(false);
+    edit->setReadOnly(true);
+    edit->setCursorPosition(0);
+    whiteOnBlack(edit, QPalette::Base);
+    return edit;
+}
+
+} // namespace
+
+TForm3::TForm3(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("Form3");
     setWindowTitle("INFO");
     setFixedSize(275, 237);
     setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(dialogFont());
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    // Created bottom to top: the button and the edits lie above the labels
+    // and the logo, and "GmbH" covers the logo's lower right corner.
+    Label1 = addLabel(this, "Label1", "ZARVEL wurde programmiert von", {56, 32});
+    Image1 = new Picture(this, "Image1", {24, 48}, QPixmap(":/assets/logo.bmp"));
+    Label3 = addLabel(this, "Label3", "Version 1.01", {112, 8});
+    Button1 = new PushButton(this, "Button1", "OK", {104, 208, 75, 25});
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    Edit1 = addEdit(this, "Edit1", builtInText("info-web-address"), {72, 184, 153, 21});
+    Edit2 = addEdit(this, "Edit2", "GmbH", {208, 152, 41, 21});
+    Button1->setFocus(); // the first showing starts on OK
 }
 
-void TForm3::Button1Click() { Form3->close(); }
+void TForm3::Button1Click() {
+    Form3->close();
+}

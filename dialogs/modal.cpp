@@ -2,8 +2,8 @@
 
 #include "app/placement.h"
 
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QWidget>
 

@@ -38,6 +38,8 @@ void endOfGame(Board& board) {
     board.indicator2Shown = false;
 }
 
-void newGame(Board& board) { board = Board{}; }
+void newGame(Board& board) {
+    board = Board{};
+}
 
 } // namespace game

@@ -23,7 +23,9 @@ struct Cell {
 };
 
 // Cells are stored column by column, bottom row first: (c - 1) * 6 + (r - 1).
-constexpr int cellIndex(Cell cell) { return (cell.column - 1) * rows + (cell.row - 1); }
+constexpr int cellIndex(Cell cell) {
+    return (cell.column - 1) * rows + (cell.row - 1);
+}
 
 struct Board {
     std::array<std::int32_t, columns> columnFill{}; // balls in each column, 0..6

@@ -8,7 +8,9 @@
 
 namespace game {
 
-constexpr Ball brightBall(int player) { return player == 1 ? Ball::bright1 : Ball::bright2; }
+constexpr Ball brightBall(int player) {
+    return player == 1 ? Ball::bright1 : Ball::bright2;
+}
 
 inline bool lineComplete(const Board& board, const Line& line, int player) {
     const Ball wanted = brightBall(player);

@@ -34,8 +34,9 @@ Board drawn(const std::vector<std::string>& picture) {
     for (int line = 0; line < 6; ++line) {
         for (int column = 1; column <= 8; ++column) {
             const char c = picture[line][column - 1];
-            board.ball({column, 6 - line}) = c == 'Y' ? Ball::bright1 : c == 'B' ? Ball::bright2
-                                                                                 : Ball::none;
+            board.ball({column, 6 - line}) = c == 'Y'   ? Ball::bright1
+                                             : c == 'B' ? Ball::bright2
+                                                        : Ball::none;
         }
     }
     return board;
@@ -54,9 +55,8 @@ std::vector<Cell> sortedCells(const game::Line& line) {
     std::vector<Cell> cells;
     for (int i = 0; i < 4; ++i)
         cells.push_back(line.cell(i));
-    std::sort(cells.begin(), cells.end(), [](Cell a, Cell b) {
-        return game::cellIndex(a) < game::cellIndex(b);
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](Cell a, Cell b) { return game::cellIndex(a) < game::cellIndex(b); });
     return cells;
 }
 
@@ -109,7 +109,9 @@ struct WinCase {
     int player;
 };
 
-void PrintTo(const WinCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WinCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WinningLine : public ::testing::TestWithParam<WinCase> {};
 
@@ -286,7 +288,8 @@ TEST(NewGame, ReturnsToTheStartStateFromEveryPhase) {
         {"player 2 to move", played({4})},
         {"won", played({1, 2, 1, 2, 1, 2, 1})},
         {"full board", played(drawnGame)},
-        {"no indicator", [] {
+        {"no indicator",
+         [] {
              Board b = played({1, 2, 3});
              game::endOfGame(b);
              return b;

@@ -9,8 +9,8 @@ using game::Ball;
 class Keyboard : public WindowTest {};
 
 TEST_F(Keyboard, EveryFocusKeyTogglesBetweenCheckAndWin) {
-    for (int k : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
-                  Qt::Key_Down}) {
+    for (int k :
+         {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
         SCOPED_TRACE(QKeySequence(k).toString().toStdString());
         ASSERT_EQ(QApplication::focusWidget(), Form1->check);
         key(k);

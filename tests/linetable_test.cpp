@@ -22,7 +22,9 @@ std::vector<Cell> cellsOf(const Line& line) {
     return cells;
 }
 
-bool onBoard(Cell c) { return c.column >= 1 && c.column <= 8 && c.row >= 1 && c.row <= 6; }
+bool onBoard(Cell c) {
+    return c.column >= 1 && c.column <= 8 && c.row >= 1 && c.row <= 6;
+}
 
 TEST(LineTable, HoldsEveryLineOfTheBoardOnceAndNothingElse) {
     std::set<std::vector<int>> seen;
@@ -84,11 +86,11 @@ TEST(LineTable, FirstAndLastLineOfEachBlock) {
         int line;
         std::vector<Cell> cells;
     } cases[] = {
-        {1, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}},   {24, {{8, 3}, {8, 4}, {8, 5}, {8, 6}}},
-        {25, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},  {54, {{5, 6}, {6, 6}, {7, 6}, {8, 6}}},
-        {55, {{1, 3}, {2, 4}, {3, 5}, {4, 6}}},  {58, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-        {69, {{5, 1}, {6, 2}, {7, 3}, {8, 4}}},  {70, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}},
-        {73, {{1, 6}, {2, 5}, {3, 4}, {4, 3}}},  {84, {{5, 6}, {6, 5}, {7, 4}, {8, 3}}},
+        {1, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}},  {24, {{8, 3}, {8, 4}, {8, 5}, {8, 6}}},
+        {25, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}}, {54, {{5, 6}, {6, 6}, {7, 6}, {8, 6}}},
+        {55, {{1, 3}, {2, 4}, {3, 5}, {4, 6}}}, {58, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+        {69, {{5, 1}, {6, 2}, {7, 3}, {8, 4}}}, {70, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}},
+        {73, {{1, 6}, {2, 5}, {3, 4}, {4, 3}}}, {84, {{5, 6}, {6, 5}, {7, 4}, {8, 3}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cellsOf(lineTable[c.line - 1]), c.cells) << "line " << c.line;

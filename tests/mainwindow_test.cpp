@@ -14,7 +14,9 @@ struct Control {
     QRect area;
 };
 
-QRect cellArea(int column, int row) { return {16 + 56 * (column - 1), 296 - 48 * (row - 1), 47, 47}; }
+QRect cellArea(int column, int row) {
+    return {16 + 56 * (column - 1), 296 - 48 * (row - 1), 47, 47};
+}
 
 // The window's 217 controls, bottom of the stacking order first.
 std::vector<Control> expectedControls() {
@@ -24,12 +26,12 @@ std::vector<Control> expectedControls() {
     for (const char* set : {"d1", "d2", "h1", "h2"})
         for (int column = 1; column <= 8; ++column)
             for (int row = 1; row <= 6; ++row)
-                controls.push_back({QString("%1_%2%3").arg(set).arg(column).arg(row),
-                                    cellArea(column, row)});
+                controls.push_back(
+                    {QString("%1_%2%3").arg(set).arg(column).arg(row), cellArea(column, row)});
     const int areaColumns[] = {3, 4, 1, 5, 2, 6, 7, 8}; // Image10 .. Image17
     for (int i = 0; i < 8; ++i)
-        controls.push_back({QString("Image%1").arg(10 + i),
-                            {16 + 56 * (areaColumns[i] - 1), 48, 49, 297}});
+        controls.push_back(
+            {QString("Image%1").arg(10 + i), {16 + 56 * (areaColumns[i] - 1), 48, 49, 297}});
     controls.push_back({"spieler1", {0, 0, 47, 47}});
     controls.push_back({"spieler2", {424, 0, 47, 47}});
     controls.push_back({"Image18", {50, 8, 118, 35}});
@@ -106,9 +108,9 @@ TEST_F(MainWindow, AWholeGameWonWithTheMouse) {
 
 TEST_F(MainWindow, NewGameFromEveryPhase) {
     const std::vector<std::vector<int>> phases = {
-        {},                     // at start
-        {5},                    // player 2 to move
-        {1, 2, 1, 2, 1, 2, 1},  // won
+        {},                    // at start
+        {5},                   // player 2 to move
+        {1, 2, 1, 2, 1, 2, 1}, // won
         {4, 2, 4, 3, 4, 1, 2, 2, 7, 4, 2, 8, 4, 2, 8, 6, 2, 3, 4, 1, 3, 1, 8, 7,
          8, 3, 1, 1, 6, 8, 8, 6, 6, 7, 3, 3, 1, 5, 6, 6, 5, 5, 5, 5, 5, 7, 7, 7}, // full
     };

@@ -21,12 +21,12 @@ TEST_F(Mouse, WhereAClickDropsABall) {
         QPoint at;
         int column; // 0: no ball
     } cases[] = {
-        {{16, 200}, 1},  {{64, 200}, 1},  {{65, 200}, 0}, // the rod right of column 1
-        {{71, 200}, 0},  {{72, 200}, 2},  {{15, 200}, 0}, // left of the board
-        {{456, 200}, 8}, {{457, 200}, 0}, {{300, 48}, 6}, // top row of a click area
+        {{16, 200}, 1},  {{64, 200}, 1},  {{65, 200}, 0},  // the rod right of column 1
+        {{71, 200}, 0},  {{72, 200}, 2},  {{15, 200}, 0},  // left of the board
+        {{456, 200}, 8}, {{457, 200}, 0}, {{300, 48}, 6},  // top row of a click area
         {{300, 47}, 0},  {{300, 344}, 6}, {{300, 345}, 0}, // above and below the areas
-        {{240, 100}, 5}, {{200, 60}, 4},  {{40, 5}, 0},   // the player indicator
-        {{260, 52}, 5},  {{236, 52}, 0},                  // the rod under Hilfe
+        {{240, 100}, 5}, {{200, 60}, 4},  {{40, 5}, 0},    // the player indicator
+        {{260, 52}, 5},  {{236, 52}, 0},                   // the rod under Hilfe
     };
     for (const auto& c : cases) {
         click(centreOf(Form1->Image18));

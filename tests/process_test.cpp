@@ -46,7 +46,8 @@ Outcome runGame(const QProcessEnvironment& environment) {
     game.setProcessEnvironment(environment);
     game.start(ZARVEL_BINARY, {});
     game.waitForFinished(30000);
-    return {game.exitCode(), game.exitStatus(), QString::fromLocal8Bit(game.readAllStandardError())};
+    return {game.exitCode(), game.exitStatus(),
+            QString::fromLocal8Bit(game.readAllStandardError())};
 }
 
 TEST(Process, WithoutADisplaySaysSoInOneLineAndExitsWithOne) {

@@ -52,6 +52,13 @@ class WindowTest : public ::testing::Test {
     // the dialog, so that a click that opens one returns to the test.
     static void whenADialogOpens(std::function<void()> whileOpen) {
         QTimer::singleShot(0, [whileOpen] {
+            // The dialog takes the focus once the platform has activated it.
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                EXPECT_TRUE(QTest::qWaitFor([dialog] {
+                    return QApplication::focusWidget() &&
+                           QApplication::focusWidget()->window() == dialog;
+                }));
+            }
             whileOpen();
             if (Form2->isVisible())
                 Form2->close();

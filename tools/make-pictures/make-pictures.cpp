@@ -38,7 +38,9 @@ struct BallLook {
     double shine;   // strength of the white highlight
 };
 
-int clampChannel(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
+int clampChannel(double v) {
+    return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
+}
 
 // One colour channel of the sphere at the normal n.
 double sphereChannel(const BallLook& look, double hueChannel, const Vec& n) {
@@ -72,9 +74,9 @@ QImage drawBall(const BallLook& look, int size, double scale) {
                 }
             }
             constexpr double n = samples * samples;
-            image.setPixel(x, y,
-                           qRgb(clampChannel(sum[0] / n), clampChannel(sum[1] / n),
-                                clampChannel(sum[2] / n)));
+            image.setPixel(
+                x, y,
+                qRgb(clampChannel(sum[0] / n), clampChannel(sum[1] / n), clampChannel(sum[2] / n)));
         }
     }
     return image;
@@ -107,16 +109,17 @@ QImage drawRod(double scale) {
             const double v = (y + 0.5) / scale;
             const bool leftHalf = u < 4;
             const int fibre = static_cast<int>(u * 2);
-            const double grain = std::sin(v * 0.21 + fibre * 1.7 + 2.2 * std::sin(v * 0.037 + fibre)) *
-                                     0.5 +
-                                 hashNoise(fibre, static_cast<int>(v / 3)) * 0.5;
+            const double grain =
+                std::sin(v * 0.21 + fibre * 1.7 + 2.2 * std::sin(v * 0.037 + fibre)) * 0.5 +
+                hashNoise(fibre, static_cast<int>(v / 3)) * 0.5;
             const double light = (leftHalf ? 1.0 : 0.68) * (0.82 + 0.22 * grain);
             int inside = 0;
             for (int s = 0; s < 16; ++s)
                 inside += insideRod(x + (s % 4 + 0.5) / 4, y + (s / 4 + 0.5) / 4, width, height);
             const double cover = inside / 16.0;
             image.setPixel(x, y,
-                           qRgb(clampChannel(168 * light * cover), clampChannel(104 * light * cover),
+                           qRgb(clampChannel(168 * light * cover),
+                                clampChannel(104 * light * cover),
                                 clampChannel(52 * light * cover)));
         }
     }
@@ -234,16 +237,18 @@ QImage drawLogo() {
         painter.fillPath(molva, gold);
         painter.setPen(QPen(QColor(0, 0, 200), 2));
         painter.drawLine(QPointF(14, 80), QPointF(222, 80));
+        // "-Software" ends where the info dialog's "GmbH" begins, on the same
+        // baseline and in the same white.
         QPainterPath software;
-        software.addText(0, 0, letteringFont(17), "-Software");
+        software.addText(0, 0, letteringFont(14), "-Software");
         const QRectF s = software.boundingRect();
-        software.translate(180 - s.right(), 118 - 0);
+        software.translate(182 - s.right(), 117);
         painter.fillPath(software, Qt::white);
         // Two balls of the game's colours at the left of the lower line.
         const BallLook yellow{QColor(255, 255, 0), 191, 0.35, 94};
         const BallLook blue{QColor(0, 0, 255), 191, 0.35, 94};
-        painter.drawImage(QPoint(14, 94), drawBall(yellow, 21, 21 / 47.0));
-        painter.drawImage(QPoint(38, 94), drawBall(blue, 21, 21 / 47.0));
+        painter.drawImage(QPoint(16, 92), drawBall(yellow, 27, 27 / 47.0));
+        painter.drawImage(QPoint(46, 92), drawBall(blue, 27, 27 / 47.0));
     }
     QList<QRgb> palette;
     for (int i = 0; i < 128; ++i) // black to gold and beyond to pale yellow
@@ -298,8 +303,9 @@ int main(int argc, char** argv) {
                    out.filePath(QString(ball.name) + ".png"));
     ok &= save(drawRod(1.0).convertToFormat(QImage::Format_RGB888), out.filePath("rod.png"));
     for (const auto& command : commands)
-        ok &= save(drawCommand(command.text, command.size, 1.0).convertToFormat(QImage::Format_RGB888),
-                   out.filePath(QString(command.name) + ".png"));
+        ok &= save(
+            drawCommand(command.text, command.size, 1.0).convertToFormat(QImage::Format_RGB888),
+            out.filePath(QString(command.name) + ".png"));
     ok &= save(drawIcon(32), out.filePath("icon.png"));
     ok &= save(drawLogo(), out.filePath("logo.bmp"));
     return ok ? 0 : 1;

@@ -1,0 +1,48 @@
+#include "tabbednotebook.h"
+
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+TabbedNotebook::TabbedNotebook(QWidget* parent, const QString& name, const QRect& area)
+    : QWidget(parent), tabs_(new QTabBar(this)), pages_(new QStackedWidget(this)) {
+    setObjectName(name);
+    setGeometry(area);
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(tabs_);
+    pages_->setGeometry(pageArea());
+    connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+}
+
+QRect TabbedNotebook::pageArea() const {
+    return {4, 24, width() - 8, height() - 28};
+}
+
+QWidget* TabbedNotebook::addPage(const QString& caption) {
+    auto* page = new QWidget;
+    pages_->addWidget(page);
+    tabs_->addTab(caption);
+    tabs_->setGeometry(0, 0, width(), 24);
+    return page;
+}
+
+int TabbedNotebook::currentIndex() const {
+    return tabs_->currentIndex();
+}
+void TabbedNotebook::setCurrentIndex(int index) {
+    tabs_->setCurrentIndex(index);
+}
+
+void TabbedNotebook::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, 22, width(), height() - 22);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.tabBarSize = tabs_->sizeHint();
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+}

@@ -1,0 +1,351 @@
+// The help and info dialogs, opened from the main window and driven with key
+// and mouse events sent to their own window.
+#include "app/placement.h"
+#include "dialogs/tabbednotebook.h"
+#include "window_fixture.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+class Dialogs : public WindowTest {
+  protected:
+    // Clicks a command picture and runs `whileOpen` inside the dialog's own
+    // event loop; whatever is still open afterwards is closed.
+    static void open(Picture* command, std::function<void()> whileOpen) {
+        bool ran = false;
+        whenADialogOpens([&] {
+            ran = true;
+            whileOpen();
+        });
+        click(centreOf(command));
+        EXPECT_TRUE(ran) << "no dialog opened";
+    }
+    static void openHelp(std::function<void()> whileOpen) { open(Form1->Image21, whileOpen); }
+    static void openInfo(std::function<void()> whileOpen) { open(Form1->Image20, whileOpen); }
+
+    static void keyTo(QWidget* dialog, int k, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(dialog->windowHandle(), Qt::Key(k), modifiers);
+    }
+    static QWidget* focus() { return QApplication::focusWidget(); }
+
+    static QStringList lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
+};
+
+TEST_F(Dialogs, HelpLayoutAndTexts) {
+    EXPECT_EQ(Form2->windowTitle(), "ZARVEL  HILFE");
+    EXPECT_EQ(Form2->size(), QSize(356, 157));
+    EXPECT_EQ(Form2->minimumSize(), Form2->maximumSize());
+    EXPECT_FALSE(Form2->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(Form2->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(Form2->Button1->geometry(), QRect(136, 128, 75, 25));
+    EXPECT_EQ(Form2->Button1->text(), "OK");
+    EXPECT_EQ(Form2->TabbedNotebook1->geometry(), QRect(0, 0, 353, 121));
+    EXPECT_EQ(Form2->TabbedNotebook1->pageArea().topLeft(), QPoint(4, 24));
+
+    const struct {
+        QString tab;
+        QPlainTextEdit* memo;
+        int height;
+        QStringList lines;
+    } pages[] = {
+        {"Spielverlauf",
+         Form2->Memo1,
+         65,
+         {"Die Spieler werfen abwechselnd eine Kugel ihrer Farbe in eine Spalte.", "",
+          "Ziel des Spiels ist es, 4 Kugeln seiner Farbe in einer Reihe zu haben.",
+          QString::fromUtf8("Es z\xc3\xa4hlt horizontal, vertikal und diagonal."), ""}},
+        {"Bedienung",
+         Form2->Memo5,
+         49,
+         {"Um eine Kugel in eine Spalte zu werfen, klickt man einfach mit dem",
+          "Mauszeiger darauf.", "Die oben angezeigte Kugel zeigt den aktuellen Spieler an."}},
+        {"Rechte", Form2->Memo3, 49, {"", "", ""}},
+        {"MOLVA-Software",
+         Form2->Memo4,
+         73,
+         {"Besuchen Sie uns im Internet unter:", "https://www.molva-software.example", "",
+          "Fragen und Anregungen bitte an:", "info@molva-software.example"}},
+    };
+    QTabBar* tabs = Form2->TabbedNotebook1->tabBar();
+    ASSERT_EQ(tabs->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(pages[i].tab.toStdString());
+        EXPECT_EQ(tabs->tabText(i), pages[i].tab);
+        QPlainTextEdit* memo = pages[i].memo;
+        EXPECT_EQ(memo->geometry(), QRect(8, 8, 337, pages[i].height));
+        EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        EXPECT_TRUE(memo->isReadOnly());
+        EXPECT_EQ(memo->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(lines(memo), pages[i].lines);
+    }
+    EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 0);
+}
+
+// Every line of text fits its box on one line, in whichever font stood in.
+TEST_F(Dialogs, EveryTextFitsItsBox) {
+    for (QPlainTextEdit* memo : {Form2->Memo1, Form2->Memo5, Form2->Memo3, Form2->Memo4}) {
+        memo->document()->setTextWidth(memo->viewport()->width());
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            EXPECT_LE(b.layout()->lineCount(), 1) << qPrintable(b.text());
+    }
+    for (QLineEdit* edit : {Form3->Edit1, Form3->Edit2}) {
+        const QMargins m = edit->textMargins();
+        const int room = edit->width() - m.left() - m.right() - 4; // the edit's own 2-pixel sides
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room)
+            << qPrintable(edit->text());
+    }
+    for (QLabel* label : {Form3->Label1, Form3->Label3})
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_EQ(QFontInfo(Form2->font()).pixelSize(), 11);
+}
+
+TEST_F(Dialogs, InfoLayoutColoursAndStacking) {
+    EXPECT_EQ(Form3->windowTitle(), "INFO");
+    EXPECT_EQ(Form3->size(), QSize(275, 237));
+    EXPECT_EQ(Form3->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(Form3->Label1->text(), "ZARVEL wurde programmiert von");
+    EXPECT_EQ(Form3->Label3->text(), "Version 1.01");
+    EXPECT_EQ(Form3->Label1->pos(), QPoint(56, 32));
+    EXPECT_EQ(Form3->Label3->pos(), QPoint(112, 8));
+    EXPECT_EQ(Form3->Image1->geometry(), QRect(24, 48, 236, 125));
+    EXPECT_EQ(Form3->Button1->geometry(), QRect(104, 208, 75, 25));
+    EXPECT_EQ(Form3->Edit1->geometry(), QRect(72, 184, 153, 21));
+    EXPECT_EQ(Form3->Edit2->geometry(), QRect(208, 152, 41, 21));
+    EXPECT_EQ(Form3->Edit2->text(), "GmbH");
+    EXPECT_TRUE(Form3->Edit1->text().endsWith(".example"));
+    EXPECT_TRUE(Form3->Image1->geometry().contains(Form3->Edit2->geometry()));
+    for (QLineEdit* edit : {Form3->Edit1, Form3->Edit2}) {
+        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_FALSE(edit->hasFrame());
+        EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::black));
+        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::white));
+    }
+    for (QLabel* label : {Form3->Label1, Form3->Label3}) {
+        EXPECT_TRUE(label->autoFillBackground()) << "labels are opaque";
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+    const QObjectList children = Form3->children();
+    QStringList order;
+    for (QObject* child : children)
+        if (child->isWidgetType())
+            order << child->objectName();
+    EXPECT_EQ(order, QStringList({"Label1", "Image1", "Label3", "Button1", "Edit1", "Edit2"}));
+}
+
+TEST_F(Dialogs, LogoIsAnUncompressedBitmapWith256Colours) {
+    QFile file(":/assets/logo.bmp");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bmp = file.readAll();
+    auto word = [&](int at) { return quint8(bmp[at]) | quint8(bmp[at + 1]) << 8; };
+    ASSERT_GE(bmp.size(), 54);
+    EXPECT_EQ(bmp.left(2), "BM");
+    EXPECT_EQ(word(18), 236);
+    EXPECT_EQ(word(22), 125);
+    EXPECT_EQ(word(28), 8) << "bits per pixel";
+    EXPECT_EQ(word(30), 0) << "no compression";
+    const QImage logo(":/assets/logo.bmp");
+    EXPECT_EQ(logo.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(logo.colorCount(), 256);
+}
+
+TEST_F(Dialogs, FirstOpeningIsCentredWithOkFocusedAndEnterCloses) {
+    for (QWidget* dialog : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+        QWidget* ok = dialog == Form2 ? static_cast<QWidget*>(Form2->Button1) : Form3->Button1;
+        open(dialog == Form2 ? Form1->Image21 : Form1->Image20, [&] {
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            EXPECT_EQ(focus(), ok);
+            const QRect screen = dialog->screen()->geometry();
+            EXPECT_EQ(dialog->frameGeometry().topLeft(),
+                      centredFramePosition(screen, dialog->frameGeometry().size()));
+            keyTo(dialog, Qt::Key_Return);
+            EXPECT_FALSE(dialog->isVisible()) << "Enter on OK closes";
+        });
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), Form1);
+    }
+    EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 0);
+}
+
+TEST_F(Dialogs, EscapeNeverClosesAndEnterOnlyOnOk) {
+    openHelp([] {
+        for (int stop = 0; stop < 3; ++stop) {
+            keyTo(Form2, Qt::Key_Escape);
+            EXPECT_TRUE(Form2->isVisible());
+            if (stop > 0) {
+                keyTo(Form2, Qt::Key_Return);
+                keyTo(Form2, Qt::Key_Enter, Qt::KeypadModifier);
+                EXPECT_TRUE(Form2->isVisible()) << "Enter away from OK does nothing";
+            }
+            keyTo(Form2, Qt::Key_Tab);
+        }
+        keyTo(Form2, Qt::Key_Space);
+        EXPECT_FALSE(Form2->isVisible()) << "Space on OK closes";
+    });
+    openInfo([] {
+        for (int stop = 0; stop < 3; ++stop) {
+            keyTo(Form3, Qt::Key_Escape);
+            if (stop > 0)
+                keyTo(Form3, Qt::Key_Return);
+            EXPECT_TRUE(Form3->isVisible());
+            keyTo(Form3, Qt::Key_Tab);
+        }
+        keyTo(Form3, Qt::Key_Return);
+        EXPECT_FALSE(Form3->isVisible());
+    });
+}
+
+TEST_F(Dialogs, TabCycles) {
+    openHelp([] {
+        QWidget* tabs = Form2->TabbedNotebook1->tabBar();
+        EXPECT_EQ(focus(), Form2->Button1);
+        for (QWidget* next :
+             {tabs, static_cast<QWidget*>(Form2->Memo1), static_cast<QWidget*>(Form2->Button1)}) {
+            keyTo(Form2, Qt::Key_Tab);
+            EXPECT_EQ(focus(), next);
+        }
+        keyTo(Form2, Qt::Key_Right); // from OK to the notebook
+        ASSERT_EQ(focus(), tabs);
+        keyTo(Form2, Qt::Key_Right); // the arrows turn the pages
+        keyTo(Form2, Qt::Key_Right);
+        EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 2);
+        keyTo(Form2, Qt::Key_Tab);
+        EXPECT_EQ(focus(), Form2->Memo3);
+        keyTo(Form2, Qt::Key_Backtab);
+        EXPECT_EQ(focus(), tabs);
+        Form2->TabbedNotebook1->setCurrentIndex(0);
+    });
+    openInfo([] {
+        const QList<QLineEdit*> edits = {Form3->Edit1, Form3->Edit2};
+        EXPECT_EQ(focus(), Form3->Button1);
+        for (QLineEdit* edit : edits) {
+            keyTo(Form3, Qt::Key_Tab);
+            EXPECT_EQ(focus(), edit);
+            EXPECT_EQ(edit->selectedText(), edit->text()) << "arriving selects the whole text";
+        }
+        keyTo(Form3, Qt::Key_Tab);
+        EXPECT_EQ(focus(), Form3->Button1);
+    });
+}
+
+TEST_F(Dialogs, PagePlaceAndFocusAreKeptBetweenOpenings) {
+    QPoint moved;
+    openHelp([&] {
+        QTabBar* tabs = Form2->TabbedNotebook1->tabBar();
+        const QPoint rechte = tabs->mapTo(Form2, tabs->tabRect(2).center());
+        QTest::mouseClick(Form2->windowHandle(), Qt::LeftButton, {}, rechte);
+        EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 2);
+        keyTo(Form2, Qt::Key_Tab); // from OK past the notebook to the text box of "Rechte"
+        keyTo(Form2, Qt::Key_Tab);
+        EXPECT_EQ(focus(), Form2->Memo3);
+        moved = Form2->pos() + QPoint(-60, 45);
+        Form2->move(moved); // as a drag by the caption bar leaves it
+        Form2->close();     // the close box
+    });
+    openHelp([&] {
+        EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 2);
+        EXPECT_TRUE(Form2->Memo3->isVisibleTo(Form2));
+        EXPECT_EQ(Form2->pos(), moved) << "not centred again";
+        EXPECT_EQ(focus(), Form2->Memo3);
+        keyTo(Form2, Qt::Key_Tab);
+        keyTo(Form2, Qt::Key_Return);
+    });
+    openHelp([&] {
+        EXPECT_EQ(focus(), Form2->Button1);
+        EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 2);
+    });
+
+    openInfo([&] {
+        keyTo(Form3, Qt::Key_Tab);
+        keyTo(Form3, Qt::Key_Tab);
+        moved = Form3->pos() + QPoint(30, -20);
+        Form3->move(moved);
+        Form3->close();
+    });
+    openInfo([&] {
+        EXPECT_EQ(Form3->pos(), moved);
+        EXPECT_EQ(focus(), Form3->Edit2);
+        QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {},
+                          Form3->Button1->geometry().center());
+        EXPECT_FALSE(Form3->isVisible()) << "a click on OK closes";
+    });
+}
+
+TEST_F(Dialogs, TextsCanBeCopiedButNotChanged) {
+    openInfo([] {
+        keyTo(Form3, Qt::Key_Tab);
+        const QString address = Form3->Edit1->text();
+        for (int k : {Qt::Key_X, Qt::Key_Backspace, Qt::Key_Delete})
+            keyTo(Form3, k);
+        EXPECT_EQ(Form3->Edit1->text(), address);
+        Form3->Edit1->selectAll();
+        keyTo(Form3, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
+    });
+    openHelp([] {
+        keyTo(Form2, Qt::Key_Tab);
+        keyTo(Form2, Qt::Key_Tab);
+        ASSERT_EQ(focus(), Form2->Memo1);
+        const QString text = Form2->Memo1->toPlainText();
+        for (int k : {Qt::Key_X, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete})
+            keyTo(Form2, k);
+        EXPECT_EQ(Form2->Memo1->toPlainText(), text);
+        EXPECT_TRUE(Form2->isVisible());
+        keyTo(Form2, Qt::Key_A, Qt::ControlModifier);
+        keyTo(Form2, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    });
+}
+
+TEST_F(Dialogs, TheMainWindowTakesNoInputWhileOneIsOpen) {
+    clickColumn(1);
+    const game::Board before = Form1->board();
+    for (Picture* command : {Form1->Image21, Form1->Image20}) {
+        open(command, [] {
+            clickColumn(2);
+            click(centreOf(Form1->Image18));
+            click(centreOf(Form1->Image19));
+            for (int k : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return})
+                QTest::keyClick(Form1->windowHandle(), Qt::Key(k));
+            EXPECT_TRUE(Form1->isVisible());
+        });
+        EXPECT_EQ(Form1->board(), before);
+        EXPECT_EQ(focus(), Form1->check);
+    }
+}
+
+// Run again in a child process under the C locale: the texts are built in as
+// UTF-8 and do not depend on the locale.
+TEST_F(Dialogs, TextsAreTheSameUnderTheCLocale) {
+    EXPECT_TRUE(Form2->Memo1->toPlainText().contains(QString::fromUtf8("z\xc3\xa4hlt")));
+    if (qEnvironmentVariableIsSet("ZARVEL_CHILD"))
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("LANG");
+    environment.remove("LANGUAGE");
+    environment.insert("LC_ALL", "C");
+    environment.insert("ZARVEL_CHILD", "1");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=Dialogs.HelpLayoutAndTexts:Dialogs.TextsAreTheSameUnderTheCLocale"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+}
+
+} // namespace
