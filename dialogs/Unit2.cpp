@@ -1,7 +1,7 @@
 #include "Unit2.h"
 
 #include "app/pushbutton.h"
-#include "dialogfont.h"
+#include "dialogframe.h"
 #include "tabbednotebook.h"
 
 #include <QPlainTextEdit>
@@ -35,18 +35,8 @@ QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char*
 
 } // namespace
 
-TForm2::TForm2(QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setObjectName("Form2");
-    setWindowTitle("ZARVEL  HILFE");
-    setFixedSize(356, 157);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(dialogFont());
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
+TForm2::TForm2(QWidget* owner) : QWidget(owner, dialogFrame) {
+    setUpDialog(this, "Form2", "ZARVEL  HILFE", {356, 157}, palette().color(QPalette::Button));
 
     // Created in tab order.
     Button1 = new PushButton(this, "Button1", "OK", {136, 128, 75, 25});

@@ -2,7 +2,7 @@
 
 #include "app/picture.h"
 #include "app/pushbutton.h"
-#include "dialogfont.h"
+#include "dialogframe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,19 +44,8 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, const
 
 } // namespace
 
-TForm3::TForm3(QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setObjectName("Form3");
-    setWindowTitle("INFO");
-    setFixedSize(275, 237);
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(dialogFont());
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+TForm3::TForm3(QWidget* owner) : QWidget(owner, dialogFrame) {
+    setUpDialog(this, "Form3", "INFO", {275, 237}, Qt::black);
 
     // Created bottom to top: the button and the edits lie above the labels
     // and the logo, and "GmbH" covers the logo's lower right corner.

@@ -1,6 +1,7 @@
-#include "dialogfont.h"
+#include "dialogframe.h"
 
 #include <QFile>
+#include <QWidget>
 
 QFont dialogFont() {
     static const bool substituted = [] {
@@ -20,4 +21,18 @@ QString builtInText(const char* name) {
     if (!file.open(QIODevice::ReadOnly))
         return {}; // the resource is part of the binary; this cannot happen
     return QString::fromUtf8(file.readAll());
+}
+
+void setUpDialog(QWidget* dialog, const char* name, const char* caption, QSize client,
+                 const QColor& background) {
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    dialog->setFixedSize(client);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setAttribute(Qt::WA_QuitOnClose, false);
+    dialog->setFont(dialogFont());
+    dialog->setAutoFillBackground(true);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, background);
+    dialog->setPalette(palette);
 }
