@@ -12,7 +12,7 @@ TabbedNotebook::TabbedNotebook(QWidget* parent, const QString& name, const QRect
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
     tabs_->setUsesScrollButtons(false);
-    tabs_->setFocusPolicy(Qt::TabFocus);
+    tabs_->setFocusPolicy(Qt::StrongFocus); // a click on a tab focuses the notebook too
     setFocusProxy(tabs_);
     pages_->setGeometry(pageArea());
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);

@@ -249,8 +249,8 @@ TEST_F(Dialogs, PagePlaceAndFocusAreKeptBetweenOpenings) {
         const QPoint rechte = tabs->mapTo(Form2, tabs->tabRect(2).center());
         QTest::mouseClick(Form2->windowHandle(), Qt::LeftButton, {}, rechte);
         EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 2);
-        keyTo(Form2, Qt::Key_Tab); // from OK past the notebook to the text box of "Rechte"
-        keyTo(Form2, Qt::Key_Tab);
+        EXPECT_EQ(focus(), tabs) << "the click focused the notebook";
+        keyTo(Form2, Qt::Key_Tab); // to the text box of "Rechte"
         EXPECT_EQ(focus(), Form2->Memo3);
         moved = Form2->pos() + QPoint(-60, 45);
         Form2->move(moved); // as a drag by the caption bar leaves it
