@@ -1,0 +1,424 @@
+// The built program in a real window: a private X server with a window
+// manager, real mouse and key events, and only what the screen shows.
+#include "xsession.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+const std::string mainTitle = "MOLVA-Software  ZARVEL";
+const std::string helpTitle = "ZARVEL  HILFE";
+const std::string infoTitle = "INFO";
+
+QPoint cellCentre(int column, int row) {
+    return {16 + 56 * (column - 1) + 23, 296 - 48 * (row - 1) + 23};
+}
+QPoint inColumn(int column) {
+    return {16 + 56 * (column - 1) + 24, 224};
+}
+const QPoint newGame{109, 25}, quit{374, 23}, info{269, 22}, help{229, 38};
+
+int distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// What the centre of a ball picture shows: Y and B bright, y and b dim.
+char classify(QRgb pixel) {
+    const struct {
+        char code;
+        QRgb colour;
+    } looks[] = {{'.', qRgb(0, 0, 0)},
+                 {'Y', qRgb(191, 191, 0)},
+                 {'y', qRgb(135, 135, 0)},
+                 {'B', qRgb(0, 0, 191)},
+                 {'b', qRgb(0, 0, 145)}};
+    for (const auto& look : looks)
+        if (distance(pixel, look.colour) <= 12)
+            return look.code;
+    return '?';
+}
+
+class RealWindow : public ::testing::Test {
+  protected:
+    void SetUp() override { startOn({1280, 1024}); }
+
+    void startOn(QSize screen) {
+        game_ = Child();
+        x_ = std::make_unique<XSession>(screen);
+        game_ = Child({ZARVEL_BINARY}, x_->display());
+        ASSERT_TRUE(findWindow(*x_, mainTitle, main_)) << "the main window did not appear";
+        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; })) << "no first paint";
+    }
+
+    // Polls until `done` holds, for up to three seconds.
+    template <typename Done> bool waitFor(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done())
+                return true;
+            sleepFor(0.02);
+        }
+        return done();
+    }
+    // Time for an input that should change nothing to have been handled.
+    static void settle() { sleepFor(0.2); }
+
+    QImage client() const { return x_->screenshot().copy(main_.client); }
+
+    // The board as art: six rows, the top row first.
+    std::string board() const {
+        const QImage image = client();
+        std::string art;
+        for (int row = 6; row >= 1; --row) {
+            for (int column = 1; column <= 8; ++column)
+                art += classify(image.pixel(cellCentre(column, row)));
+            art += row > 1 ? "/" : "";
+        }
+        return art;
+    }
+    // Which player indicators show: "1", "2", "12" or "-".
+    std::string indicators() const {
+        const QImage image = client();
+        std::string shown;
+        if (classify(image.pixel(23, 23)) == 'Y')
+            shown += '1';
+        if (classify(image.pixel(447, 23)) == 'B')
+            shown += '2';
+        return shown.empty() ? "-" : shown;
+    }
+    ::testing::AssertionResult boardBecomes(const std::string& art) {
+        if (waitFor([&] { return board() == art; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the board shows " << board();
+    }
+
+    std::string xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return x_->x(args);
+    }
+    void moveTo(const XWindow& w, QPoint at) {
+        const QPoint p = w.client.topLeft() + at;
+        xdo({"mousemove", std::to_string(p.x()), std::to_string(p.y())});
+    }
+    void clickAt(QPoint at, int button = 1) { clickIn(main_, at, button); }
+    void clickIn(const XWindow& w, QPoint at, int button = 1) {
+        moveTo(w, at);
+        xdo({"mousedown", std::to_string(button)});
+        xdo({"mouseup", std::to_string(button)});
+    }
+    void doubleClickAt(QPoint at) {
+        moveTo(main_, at);
+        xdo({"click", "--repeat", "2", "--delay", "60", "1"});
+    }
+    void key(const std::string& keys) { xdo({"key", keys}); }
+    // Clicks on columns one after the other; each click lands at another
+    // height, so that two quick clicks on one column are not a double click.
+    void play(const std::vector<int>& columns) {
+        for (int column : columns) {
+            height_ = (height_ + 1) % 4;
+            clickAt({inColumn(column).x(), 110 + 60 * height_});
+        }
+    }
+
+    bool openDialog(QPoint command, const std::string& title, XWindow& dialog) {
+        clickAt(command);
+        return findWindow(*x_, title, dialog, 5);
+    }
+
+    void save(const QImage& image, const char* name) {
+        QDir().mkpath(E2E_SHOTS);
+        const QString path = QString(E2E_SHOTS "/%1.png").arg(name);
+        image.save(path);
+        std::printf("screenshot: %s\n", qPrintable(path));
+    }
+
+    std::unique_ptr<XSession> x_;
+    Child game_;
+    XWindow main_;
+    int height_ = 0;
+};
+
+const std::string emptyBoard = "......../......../......../......../......../........";
+
+TEST_F(RealWindow, StartScreen) {
+    EXPECT_EQ(x_->x({"xdotool", "getwindowname", main_.id}), mainTitle + "\n");
+    EXPECT_EQ(main_.client.size(), QSize(473, 348));
+    const QRect frame = main_.frameRect();
+    EXPECT_EQ(frame.left(), (1280 - frame.width()) / 2);
+    EXPECT_EQ(frame.top(), (1024 - frame.height()) / 2);
+    const std::string hints = x_->x({"xprop", "-id", main_.id, "WM_NORMAL_HINTS"});
+    EXPECT_NE(hints.find("minimum size: 473 by 348"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("maximum size: 473 by 348"), std::string::npos) << hints;
+    const std::string actions = x_->x({"xprop", "-id", main_.id, "_NET_WM_ALLOWED_ACTIONS"});
+    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("RESIZE"), std::string::npos) << actions;
+    EXPECT_NE(actions.find("MINIMIZE"), std::string::npos) << actions;
+    const std::string icon = x_->x({"xprop", "-id", main_.id, "_NET_WM_ICON"});
+    EXPECT_NE(icon.find("Icon (32 x 32)"), std::string::npos);
+
+    const QImage image = client();
+    save(image, "start");
+    EXPECT_EQ(board(), emptyBoard);
+    EXPECT_EQ(indicators(), "1");
+    for (int k = 0; k < 9; ++k) { // the rods: brown, from y 56 to the bottom edge
+        const QColor rod = image.pixelColor(8 + 56 * k + 2, 200);
+        EXPECT_TRUE(rod.red() > rod.green() && rod.green() > rod.blue() && rod.red() > 80)
+            << "rod " << k + 1;
+        EXPECT_EQ(image.pixelColor(8 + 56 * k + 2, 50), QColor(Qt::black));
+        EXPECT_NE(image.pixelColor(8 + 56 * k + 2, 347), QColor(Qt::black));
+    }
+    for (QRect picture : {QRect(50, 8, 118, 35), QRect(330, 8, 89, 30), QRect(250, 8, 38, 28),
+                          QRect(210, 24, 38, 28)}) {
+        int red = 0;
+        for (int y = picture.top(); y <= picture.bottom(); ++y)
+            for (int x = picture.left(); x <= picture.right(); ++x)
+                red += image.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_GT(red, 20) << "red lettering at " << picture.x();
+    }
+}
+
+TEST_F(RealWindow, WholeGames) {
+    play({1, 2, 1, 2, 1, 2});
+    ASSERT_TRUE(boardBecomes("......../......../......../YB....../YB....../YB......"));
+    EXPECT_EQ(indicators(), "1");
+    play({1}); // four yellow balls in column 1
+    ASSERT_TRUE(boardBecomes("......../......../Y......./Yb....../Yb....../Yb......"));
+    EXPECT_EQ(indicators(), "-");
+    save(client(), "won");
+    play({3, 2, 1});
+    settle();
+    EXPECT_EQ(board(), "......../......../Y......./Yb....../Yb....../Yb......") << "board dead";
+
+    clickAt(newGame); // after a win
+    ASSERT_TRUE(boardBecomes(emptyBoard));
+    EXPECT_EQ(indicators(), "1");
+
+    play({3, 3, 3, 3, 3, 3, 3}); // the seventh ball finds the column full
+    ASSERT_TRUE(boardBecomes("..B...../..Y...../..B...../..Y...../..B...../..Y....."));
+    settle();
+    EXPECT_EQ(indicators(), "1");
+
+    play({5});
+    ASSERT_TRUE(waitFor([&] { return indicators() == "2"; }));
+    clickAt(newGame); // player 2 to move
+    ASSERT_TRUE(boardBecomes(emptyBoard));
+    EXPECT_EQ(indicators(), "1");
+
+    play({4, 2, 4, 3, 4, 1, 2, 2, 7, 4, 2, 8, 4, 2, 8, 6, 2, 3, 4, 1, 3, 1, 8, 7,
+          8, 3, 1, 1, 6, 8, 8, 6, 6, 7, 3, 3, 1, 5, 6, 6, 5, 5, 5, 5, 5, 7, 7, 7});
+    ASSERT_TRUE(waitFor([&] { return board().find('.') == std::string::npos; }));
+    const std::string full = board();
+    EXPECT_EQ(full.find_first_of("yb?"), std::string::npos) << "no winner: " << full;
+    play({1, 8});
+    settle();
+    EXPECT_EQ(board(), full);
+    EXPECT_EQ(indicators(), "1");
+    clickAt(newGame); // on a full board
+    ASSERT_TRUE(boardBecomes(emptyBoard));
+    play({1});
+    EXPECT_TRUE(boardBecomes("......../......../......../......../......../Y......."));
+}
+
+TEST_F(RealWindow, MouseRules) {
+    doubleClickAt(inColumn(3));
+    ASSERT_TRUE(boardBecomes("......../......../......../......../......../..Y....."));
+    settle();
+    EXPECT_EQ(board(), "......../......../......../......../......../..Y.....") << "one ball";
+
+    moveTo(main_, inColumn(1)); // pressed on column 1, released on column 2
+    xdo({"mousedown", "1"});
+    moveTo(main_, inColumn(2));
+    xdo({"mouseup", "1"});
+    moveTo(main_, newGame); // pressed on "Neues Spiel", released on "Beenden"
+    xdo({"mousedown", "1"});
+    moveTo(main_, quit);
+    xdo({"mouseup", "1"});
+    for (int button : {3, 2}) {
+        clickAt(inColumn(5), button);
+        clickAt(newGame, button);
+        clickAt(quit, button);
+    }
+    for (QPoint miss : {QPoint(68, 200), QPoint(10, 200), QPoint(300, 346), QPoint(300, 46)})
+        clickAt(miss);
+    settle();
+    EXPECT_EQ(board(), "......../......../......../......../......../..Y.....");
+    EXPECT_EQ(game_.wait(0), -1) << "still running";
+
+    XWindow dialog;
+    ASSERT_TRUE(openDialog({215, 50}, helpTitle, dialog)) << "Hilfe over column 4";
+    key("Return");
+    ASSERT_TRUE(windowGone(*x_, helpTitle));
+    ASSERT_TRUE(openDialog({244, 49}, helpTitle, dialog)) << "Hilfe over column 5";
+    key("Return");
+    ASSERT_TRUE(windowGone(*x_, helpTitle));
+    settle();
+    EXPECT_EQ(board(), "......../......../......../......../......../..Y.....");
+    doubleClickAt(newGame);
+    EXPECT_TRUE(boardBecomes(emptyBoard));
+}
+
+TEST_F(RealWindow, KeyboardRules) {
+    play({1, 1});
+    ASSERT_TRUE(boardBecomes("......../......../......../......../B......./Y......."));
+    key("space"); // the win check: no line, no change
+    key("Return");
+    key("Escape");
+    settle();
+    EXPECT_EQ(board(), "......../......../......../......../B......./Y.......");
+    for (const char* toggle : {"Tab", "shift+Tab", "Left", "Right", "Up", "Down"}) {
+        key(toggle); // to win
+        key(toggle); // back to check
+    }
+    key("space");
+    settle();
+    EXPECT_EQ(indicators(), "1");
+
+    XWindow dialog; // the focus survives a dialog
+    key("Tab");
+    ASSERT_TRUE(openDialog(info, infoTitle, dialog));
+    key("Return");
+    ASSERT_TRUE(windowGone(*x_, infoTitle));
+    key("space"); // on win: the end-of-game display at once
+    ASSERT_TRUE(boardBecomes("......../......../......../......../b......./y......."));
+    EXPECT_EQ(indicators(), "-");
+    play({4});
+    settle();
+    EXPECT_EQ(board(), "......../......../......../......../b......./y.......");
+
+    clickAt(newGame);
+    ASSERT_TRUE(boardBecomes(emptyBoard));
+    play({6});
+    key("Return"); // still on win: Enter runs the display as well
+    EXPECT_TRUE(boardBecomes("......../......../......../......../......../.....y.."));
+}
+
+TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
+    XWindow dialog;
+    ASSERT_TRUE(openDialog(help, helpTitle, dialog));
+    const QRect screen(0, 0, 1280, 1024), frame = dialog.frameRect();
+    EXPECT_EQ(frame.topLeft(),
+              QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
+    EXPECT_EQ(dialog.client.size(), QSize(356, 157));
+    save(x_->screenshot().copy(dialog.client), "help");
+    // Dark pixels where the text of the current page stands.
+    auto textPixels = [&](const XWindow& shown) {
+        const QImage page = x_->screenshot().copy(shown.client).copy(12, 32, 330, 60);
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 100;
+        return dark;
+    };
+    EXPECT_GT(textPixels(dialog), 100) << "Spielverlauf shows its text";
+
+    clickAt(inColumn(2)); // the main window takes no input
+    key("Escape");        // and Escape does not close the dialog
+    settle();
+    ASSERT_TRUE(findWindow(*x_, helpTitle, dialog, 1));
+
+    clickIn(dialog, {189, 12}); // the tab "Rechte", whose page is empty
+    ASSERT_TRUE(waitFor([&] { return textPixels(dialog) == 0; }));
+    key("Return"); // the notebook has the focus: Enter does nothing
+    settle();
+    ASSERT_TRUE(findWindow(*x_, helpTitle, dialog, 1));
+
+    // Drag the dialog by its caption bar, then close it with Alt+F4.
+    moveTo(dialog, {60, -8});
+    xdo({"mousedown", "1"});
+    for (const char* step : {"-50", "-100"}) {
+        sleepFor(0.05); // the window manager follows a drag in steps
+        xdo({"mousemove_relative", "--", step, "60"});
+    }
+    sleepFor(0.05);
+    xdo({"mouseup", "1"});
+    ASSERT_TRUE(waitFor([&] {
+        XWindow now;
+        return findWindow(*x_, helpTitle, now, 1) && now.client != dialog.client;
+    }));
+    XWindow dragged;
+    ASSERT_TRUE(findWindow(*x_, helpTitle, dragged));
+    key("alt+F4");
+    ASSERT_TRUE(windowGone(*x_, helpTitle));
+    ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
+
+    XWindow again;
+    ASSERT_TRUE(openDialog(help, helpTitle, again));
+    EXPECT_EQ(again.client.topLeft(), dragged.client.topLeft()) << "shown where it was left";
+    EXPECT_EQ(textPixels(again), 0) << "still on Rechte";
+    key("shift+Tab"); // from the notebook back to OK
+    key("Return");
+    ASSERT_TRUE(windowGone(*x_, helpTitle));
+    EXPECT_EQ(board(), emptyBoard) << "the click while the dialog was open did nothing";
+    play({2});
+    EXPECT_TRUE(boardBecomes("......../......../......../......../......../.Y......"));
+}
+
+TEST_F(RealWindow, InfoDialogCopiesItsAddress) {
+    XWindow dialog;
+    ASSERT_TRUE(openDialog(info, infoTitle, dialog));
+    EXPECT_EQ(dialog.client.size(), QSize(275, 237));
+    const QImage shot = x_->screenshot().copy(dialog.client);
+    save(shot, "info");
+    EXPECT_EQ(shot.pixelColor(5, 100), QColor(Qt::black));
+    key("Tab"); // to the web address, selected on arrival
+    key("ctrl+c");
+    ASSERT_TRUE(waitFor([&] {
+        return x_->x({"xclip", "-o", "-selection", "clipboard"}) == "www.molva-software.example";
+    }));
+    key("x");
+    key("Escape");
+    key("Tab");
+    key("Tab"); // back on OK
+    settle();
+    ASSERT_TRUE(findWindow(*x_, infoTitle, dialog, 1)) << "Escape does not close";
+    key("Return");
+    EXPECT_TRUE(windowGone(*x_, infoTitle));
+    EXPECT_EQ(x_->x({"xclip", "-o", "-selection", "clipboard"}), "www.molva-software.example");
+}
+
+TEST_F(RealWindow, QuitsWithStatusZeroEveryWay) {
+    const struct {
+        const char* way;
+        std::function<void()> quitNow;
+    } ways[] = {
+        {"Beenden", [&] { clickAt(quit); }},
+        {"Alt+F4", [&] { key("alt+F4"); }},
+        {"close box",
+         [&] {
+             const QRect frame = main_.frameRect();
+             xdo({"mousemove", std::to_string(frame.right() - 9), std::to_string(frame.top() + 10),
+                  "click", "1"});
+         }},
+    };
+    for (const auto& way : ways) {
+        play({4, 5}); // in the middle of a game
+        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+        way.quitNow();
+        EXPECT_EQ(game_.wait(5), 0) << way.way;
+        game_ = Child({ZARVEL_BINARY}, x_->display());
+        ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
+        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+    }
+}
+
+TEST_F(RealWindow, OnASmallScreenTheFrameStartsAtTheTopLeft) {
+    startOn({400, 300});
+    EXPECT_EQ(main_.frameRect().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(main_.client.size(), QSize(473, 348));
+}
+
+TEST(Display, MissingDisplayIsOneLineAndStatusOne) {
+    const Output run_ = run({ZARVEL_BINARY}, "", true);
+    EXPECT_EQ(run_.status, 1);
+    EXPECT_EQ(std::count(run_.err.begin(), run_.err.end(), '\n'), 1) << run_.err;
+    EXPECT_EQ(run_.err.rfind("zarvel: ", 0), 0u) << run_.err;
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "xsession.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void setDisplay(const std::string& display, bool withoutDisplay) {
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    if (withoutDisplay)
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", display.c_str(), 1);
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
+            const std::vector<std::pair<int, int>>& fds, bool withoutDisplay) {
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+    for (const auto& [from, to] : fds)
+        dup2(from, to);
+    const int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, STDIN_FILENO);
+    setDisplay(display, withoutDisplay);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
+    _exit(127);
+}
+
+int decode(int status) {
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);)
+        if (n > 0)
+            text.append(buffer, size_t(n));
+    return text;
+}
+
+} // namespace
+
+void sleepFor(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+Child::Child(const std::vector<std::string>& argv, const std::string& display,
+             const std::vector<std::pair<int, int>>& fds, bool withoutDisplay)
+    : pid_(spawn(argv, display, fds, withoutDisplay)) {}
+
+Child::Child(Child&& other) noexcept : pid_(other.pid_), status_(other.status_) {
+    other.pid_ = -1;
+}
+
+Child& Child::operator=(Child&& other) noexcept {
+    if (this != &other) {
+        kill();
+        pid_ = other.pid_;
+        status_ = other.status_;
+        other.pid_ = -1;
+    }
+    return *this;
+}
+
+Child::~Child() {
+    kill();
+}
+
+int Child::wait(double seconds) {
+    if (pid_ < 0)
+        return status_;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            status_ = decode(status);
+            return status_;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        sleepFor(0.005);
+    }
+}
+
+void Child::kill() {
+    if (pid_ < 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    status_ = decode(status);
+}
+
+Output run(const std::vector<std::string>& argv, const std::string& display, bool withoutDisplay) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid =
+        spawn(argv, display, {{out[1], STDOUT_FILENO}, {err[1], STDERR_FILENO}}, withoutDisplay);
+    close(out[1]);
+    close(err[1]);
+    // The outputs are small; read stderr on a thread so that neither pipe fills.
+    std::string errText;
+    std::thread errors([&] { errText = readAll(err[0]); });
+    std::string outText = readAll(out[0]);
+    errors.join();
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {decode(status), outText, errText};
+}
+
+XSession::XSession(QSize screen) : screen_(screen) {
+    // Xvfb picks a free display number itself and writes it to the pipe.
+    int numberPipe[2];
+    if (pipe(numberPipe) != 0)
+        throw std::runtime_error("pipe");
+    const std::string geometry =
+        std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
+    server_ = Child({"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp"}, "",
+                    {{numberPipe[1], 3}});
+    close(numberPipe[1]);
+    std::string number;
+    char c;
+    while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(numberPipe[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    display_ = ":" + number;
+
+    windowManager_ = Child({"openbox", "--sm-disable"}, display_);
+    for (int i = 0; i < 1000; ++i) { // until the window manager has announced itself
+        if (x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+            std::string::npos)
+            return;
+        sleepFor(0.01);
+    }
+    throw std::runtime_error("openbox did not start");
+}
+
+QImage XSession::screenshot() const {
+    const Output png = run({"import", "-window", "root", "png:-"}, display_);
+    QImage image;
+    image.loadFromData(QByteArray::fromStdString(png.out), "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+int field(const std::string& text, const char* name) {
+    const QRegularExpression re(QString("%1:\\s*(-?\\d+)").arg(name));
+    const auto match = re.match(QString::fromStdString(text));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+bool findWindow(const XSession& session, const std::string& title, XWindow& window,
+                double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const std::string pattern =
+        "^" + QRegularExpression::escape(QString::fromStdString(title)).toStdString() + "$";
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string ids =
+            session.x({"xdotool", "search", "--onlyvisible", "--name", pattern});
+        if (!ids.empty()) {
+            window.id = ids.substr(0, ids.find('\n'));
+            const std::string info = session.x({"xwininfo", "-id", window.id});
+            window.client =
+                QRect(field(info, "Absolute upper-left X"), field(info, "Absolute upper-left Y"),
+                      field(info, "Width"), field(info, "Height"));
+            const std::string extents =
+                session.x({"xprop", "-id", window.id, "_NET_FRAME_EXTENTS"});
+            int l = 0, r = 0, t = 0, b = 0;
+            if (std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &l,
+                            &r, &t, &b) == 4) {
+                window.frame = QMargins(l, t, r, b);
+                return true;
+            }
+        }
+        sleepFor(0.01);
+    }
+    return false;
+}
+
+bool windowGone(const XSession& session, const std::string& title, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const std::string pattern = "^" + title + "$";
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (session.x({"xdotool", "search", "--onlyvisible", "--name", pattern}).empty())
+            return true;
+        sleepFor(0.01);
+    }
+    return false;
+}

@@ -1,0 +1,75 @@
+// A private X server with a window manager, and the game running on it,
+// driven only as a person would: real X input through xdotool, and what the
+// screen, the window properties and the clipboard show.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A child process, killed and reaped when it goes out of scope; it also dies
+// with the suite if the suite itself dies.
+class Child {
+  public:
+    Child() = default;
+    Child(const std::vector<std::string>& argv, const std::string& display,
+          const std::vector<std::pair<int, int>>& fds = {}, bool withoutDisplay = false);
+    Child(Child&& other) noexcept;
+    Child& operator=(Child&& other) noexcept;
+    ~Child();
+
+    pid_t pid() const { return pid_; }
+    // Waits up to `seconds` for the process to end; returns its exit status,
+    // 128 + the signal if a signal ended it, or -1 if it is still running.
+    int wait(double seconds);
+    void kill();
+
+  private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+struct Output {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs a short command to its end and returns what it printed.
+Output run(const std::vector<std::string>& argv, const std::string& display,
+           bool withoutDisplay = false);
+
+class XSession {
+  public:
+    explicit XSession(QSize screen = {1280, 1024});
+    const std::string& display() const { return display_; }
+    QSize screen() const { return screen_; }
+    // The whole screen as it is now.
+    QImage screenshot() const;
+    std::string x(const std::vector<std::string>& argv) const { return run(argv, display_).out; }
+
+  private:
+    QSize screen_;
+    std::string display_;
+    Child server_;
+    Child windowManager_;
+};
+
+// One X window, found by its exact title.
+struct XWindow {
+    std::string id;
+    QRect client; // on the screen
+    QMargins frame;
+    QRect frameRect() const { return client.marginsAdded(frame); }
+};
+
+// Waits up to `seconds` for a visible window with this exact title.
+bool findWindow(const XSession& session, const std::string& title, XWindow& window,
+                double seconds = 10);
+bool windowGone(const XSession& session, const std::string& title, double seconds = 5);
+
+void sleepFor(double seconds);
