@@ -272,13 +272,21 @@ TEST_F(RealWindow, KeyboardRules) {
     key("Escape");
     settle();
     EXPECT_EQ(board(), "......../......../......../......../B......./Y.......");
+    // Each focus key alone moves the focus to win, where Space ends the game,
+    // and back to check, where Space changes nothing.
     for (const char* toggle : {"Tab", "shift+Tab", "Left", "Right", "Up", "Down"}) {
-        key(toggle); // to win
-        key(toggle); // back to check
+        SCOPED_TRACE(toggle);
+        key(toggle);
+        key("space");
+        ASSERT_TRUE(waitFor([&] { return indicators() == "-"; }));
+        clickAt(newGame);
+        play({1, 1});
+        ASSERT_TRUE(boardBecomes("......../......../......../......../B......./Y......."));
+        key(toggle);
+        key("space");
+        settle();
+        EXPECT_EQ(indicators(), "1");
     }
-    key("space");
-    settle();
-    EXPECT_EQ(indicators(), "1");
 
     XWindow dialog; // the focus survives a dialog
     key("Tab");
