@@ -1,8 +1,9 @@
 # Set-up, build and test in one step each; see README.md.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+BENCH_RUNS ?= 10
 
-.PHONY: all deps configure build run test pictures clean
+.PHONY: all deps configure build run test bench pictures clean
 
 all: build
 
@@ -20,6 +21,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The benchmarks, from a Release build of their own; prints one table.
+bench: deps
+	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-release -j $(JOBS)
+	@echo "| figure | floor | game | game / floor | target |"
+	@echo "|---|---|---|---|---|"
+	@build-release/bench/move_bench --benchmark_min_time=0.2
+	@build-release/bench/click_bench
+	@build-release/bench/window_bench $(BENCH_RUNS)
 
 # Draws the pictures under assets/ again; their output is committed.
 pictures: configure

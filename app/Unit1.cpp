@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
+#include "builtinpicture.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/modal.h"
 #include "game/wincheck.h"
 #include "picture.h"
+#include "placement.h"
 #include "pushbutton.h"
 
 #include <QIcon>
@@ -30,10 +32,10 @@ struct BallSet {
     const char* image;
 };
 constexpr BallSet ballSets[] = {
-    {Ball::dim1, "d1", ":/assets/ball-dim-1.png"},
-    {Ball::dim2, "d2", ":/assets/ball-dim-2.png"},
-    {Ball::bright1, "h1", ":/assets/ball-bright-1.png"},
-    {Ball::bright2, "h2", ":/assets/ball-bright-2.png"},
+    {Ball::dim1, "d1", ":/assets/ball-dim-1.ppm"},
+    {Ball::dim2, "d2", ":/assets/ball-dim-2.ppm"},
+    {Ball::bright1, "h1", ":/assets/ball-bright-1.ppm"},
+    {Ball::bright2, "h2", ":/assets/ball-bright-2.ppm"},
 };
 
 int ballSlot(Ball ball) {
@@ -66,10 +68,10 @@ struct Command {
     void (TForm1::*handler)();
 };
 const Command commands[] = {
-    {"Image18", {50, 8}, ":/assets/command-new-game.png", &TForm1::Image18, &TForm1::Image18Click},
-    {"Image19", {330, 8}, ":/assets/command-quit.png", &TForm1::Image19, &TForm1::Image19Click},
-    {"Image20", {250, 8}, ":/assets/command-info.png", &TForm1::Image20, &TForm1::Image20Click},
-    {"Image21", {210, 24}, ":/assets/command-help.png", &TForm1::Image21, &TForm1::Image21Click},
+    {"Image18", {50, 8}, ":/assets/command-new-game.ppm", &TForm1::Image18, &TForm1::Image18Click},
+    {"Image19", {330, 8}, ":/assets/command-quit.ppm", &TForm1::Image19, &TForm1::Image19Click},
+    {"Image20", {250, 8}, ":/assets/command-info.ppm", &TForm1::Image20, &TForm1::Image20Click},
+    {"Image21", {210, 24}, ":/assets/command-help.ppm", &TForm1::Image21, &TForm1::Image21Click},
 };
 
 void setShown(QWidget* widget, bool shown) {
@@ -86,7 +88,8 @@ TForm1::TForm1() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(clientSize);
-    setWindowIcon(QIcon(QPixmap(":/assets/icon.png")));
+    askForFrame(this); // answered while the board is being made
+    setWindowIcon(QIcon(builtInPicture(":/assets/icon.ppm")));
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -100,20 +103,20 @@ TForm1::TForm1() {
     // earlier ones, for painting and for taking clicks alike.
     createBoard();
     createCommands();
-    check = new PushButton(this, "check", "check", {512, 96, 25, 25});
-    win = new PushButton(this, "win", "win", {512, 128, 25, 25});
-    connect(check, &QPushButton::clicked, this, &TForm1::checkClick);
-    connect(win, &QPushButton::clicked, this, &TForm1::winClick);
+    check = new OffscreenButton(this, "check", "check", {512, 96, 25, 25});
+    win = new OffscreenButton(this, "win", "win", {512, 128, 25, 25});
+    connect(check, &QAbstractButton::clicked, this, &TForm1::checkClick);
+    connect(win, &QAbstractButton::clicked, this, &TForm1::winClick);
     check->setFocus(); // the first tab stop, focused when the window is first activated
 }
 
 void TForm1::createBoard() {
-    const QPixmap rod(":/assets/rod.png");
+    const QPixmap rod = builtInPicture(":/assets/rod.ppm");
     for (int k = 0; k < 9; ++k)
         rods[k] = new Picture(this, QString("Image%1").arg(k + 1), {8 + 56 * k, 56}, rod);
 
     for (const BallSet& set : ballSets) {
-        const QPixmap image(set.image);
+        const QPixmap image = builtInPicture(set.image);
         for (int column = 1; column <= game::columns; ++column) {
             for (int row = 1; row <= game::rows; ++row) {
                 const Cell cell{column, row};
@@ -133,15 +136,16 @@ void TForm1::createBoard() {
         connect(picture, &Picture::clicked, this, entry.handler);
     }
 
-    spieler1 = new Picture(this, "spieler1", {0, 0}, QPixmap(":/assets/ball-bright-1.png"));
-    spieler2 = new Picture(this, "spieler2", {424, 0}, QPixmap(":/assets/ball-bright-2.png"));
+    spieler1 = new Picture(this, "spieler1", {0, 0}, builtInPicture(":/assets/ball-bright-1.ppm"));
+    spieler2 =
+        new Picture(this, "spieler2", {424, 0}, builtInPicture(":/assets/ball-bright-2.ppm"));
     spieler2->hide();
 }
 
 void TForm1::createCommands() {
     for (const Command& command : commands) {
         Picture* picture =
-            new Picture(this, command.name, command.position, QPixmap(command.image));
+            new Picture(this, command.name, command.position, builtInPicture(command.image));
         this->*command.picture = picture;
         connect(picture, &Picture::clicked, this, command.handler);
     }
@@ -219,8 +223,11 @@ void TForm1::Image19Click() {
     Form1->close();
 }
 void TForm1::Image20Click() {
+    Form3->createControls();
     showModally(Form3);
 }
+
 void TForm1::Image21Click() {
+    Form2->createControls();
     showModally(Form2);
 }

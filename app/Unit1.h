@@ -9,7 +9,7 @@
 #include <array>
 
 class Picture;
-class PushButton;
+class OffscreenButton;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -23,7 +23,7 @@ class TForm1 : public QWidget {
     Picture *Image10, *Image11, *Image12, *Image13, *Image14, *Image15, *Image16, *Image17;
     Picture *spieler1, *spieler2;
     Picture *Image18, *Image19, *Image20, *Image21;
-    PushButton *check, *win;
+    OffscreenButton *check, *win;
 
     // The picture of one cell that shows the given ball (not Ball::none).
     Picture* ballPicture(game::Ball ball, game::Cell cell) const;

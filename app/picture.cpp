@@ -53,3 +53,11 @@ bool Picture::isTopmostAt(const QPoint& position) const {
     const QWidget* frame = window();
     return frame->childAt(mapTo(frame, position)) == this;
 }
+
+// A picture looks the same enabled or disabled, so turning the column click
+// areas off at the end of a game must not repaint the whole board beneath them.
+void Picture::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        return;
+    QWidget::changeEvent(event);
+}

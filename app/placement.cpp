@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 #include <xcb/xcb.h>
 
 QPoint centredFramePosition(const QRect& screen, const QSize& frame) {
@@ -48,18 +49,27 @@ bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
     return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The windows whose frame has been asked for and not yet read.
+std::vector<xcb_window_t> asked;
+
+} // namespace
+
 // An X window manager tells the size of the frame it will put around a window
 // before the window is mapped, when asked; the answer arrives as a property of
 // the window, within a few milliseconds.
-QMargins frameBeforeMapping(QWidget* window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return {};
-    xcb_connection_t* connection = x11->connection();
+void askForFrame(QWidget* window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (!windowManagerSupports(connection, root, request))
-        return {};
+        return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -69,6 +79,21 @@ QMargins frameBeforeMapping(QWidget* window) {
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    asked.push_back(id);
+}
+
+namespace {
+
+// The answer to a request sent before, waited for at most 200 ms; no frame if
+// none was asked for or none came.
+QMargins frameAnswer(QWidget* window) {
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const auto it = std::find(asked.begin(), asked.end(), id);
+    if (it == asked.end())
+        return {};
+    asked.erase(it);
+    xcb_connection_t* connection = x11Connection();
     const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     do {
@@ -89,7 +114,10 @@ void centreBeforeFirstShowing(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QMargins frame = frameBeforeMapping(window);
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (std::find(asked.begin(), asked.end(), id) == asked.end())
+        askForFrame(window);
+    const QMargins frame = frameAnswer(window);
     const QPoint framePosition =
         centredFramePosition(screen->geometry(), window->size().grownBy(frame));
     // Placed by its client area, which the window manager keeps where it is

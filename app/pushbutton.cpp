@@ -1,39 +1,55 @@
 #include "pushbutton.h"
 
-#include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+// Enter clicks the button at once; the arrows move the focus as Tab and
+// Shift+Tab do.
+ButtonKey buttonKey(const QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return ButtonKey::none;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return ButtonKey::click;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return ButtonKey::focusBack;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return ButtonKey::focusOn;
+    default:
+        return ButtonKey::none;
+    }
+}
 
 PushButton::PushButton(QWidget* parent, const QString& name, const QString& caption,
                        const QRect& area)
-    : QPushButton(caption, parent) {
+    : KeyedButton(parent) {
     setObjectName(name);
+    setText(caption);
     setGeometry(area);
-    // Enter is handled below for this button alone; a default button would
-    // also take Enter while the focus is elsewhere in its window.
+    // Enter is handled by the button itself; a default button would also take
+    // Enter while the focus is elsewhere in its window.
     setAutoDefault(false);
     setDefault(false);
 }
 
-void PushButton::keyPressEvent(QKeyEvent* event) {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!plain) {
-        QPushButton::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        click();
-        return;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
-        return;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        return;
-    default:
-        break;
-    }
-    QPushButton::keyPressEvent(event);
+OffscreenButton::OffscreenButton(QWidget* parent, const QString& name, const QString& caption,
+                                 const QRect& area)
+    : KeyedButton(parent) {
+    setObjectName(name);
+    setText(caption);
+    setGeometry(area);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void OffscreenButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.text = text();
+    if (isDown())
+        option.state |= QStyle::State_Sunken;
+    painter.drawControl(QStyle::CE_PushButton, option);
 }

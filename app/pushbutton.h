@@ -1,15 +1,50 @@
-// A push button that also clicks when Enter is pressed on it (Space clicks on
-// release, as usual), and passes the focus on with the arrow keys.
+// Push buttons that also click when Enter is pressed on them (Space clicks on
+// release, as usual), and pass the focus on with the arrow keys.
 #pragma once
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPushButton>
 
-class PushButton : public QPushButton {
-    Q_OBJECT
+// What a key does to a focused button, beyond what the toolkit does.
+enum class ButtonKey { none, click, focusBack, focusOn };
+ButtonKey buttonKey(const QKeyEvent* event);
 
+// Adds those keys to a kind of button.
+template <typename Button> class KeyedButton : public Button {
+  protected:
+    using Button::Button;
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (buttonKey(event)) {
+        case ButtonKey::click:
+            this->click();
+            return;
+        case ButtonKey::focusBack:
+            this->focusPreviousChild();
+            return;
+        case ButtonKey::focusOn:
+            this->focusNextChild();
+            return;
+        case ButtonKey::none:
+            Button::keyPressEvent(event);
+        }
+    }
+};
+
+// The dialogs' OK buttons.
+class PushButton : public KeyedButton<QPushButton> {
   public:
     PushButton(QWidget* parent, const QString& name, const QString& caption, const QRect& area);
+};
+
+// The main window's two buttons beyond its right edge. Never seen, they
+// consult the style only if they are ever painted, so making them loads no
+// fonts and costs start-up nothing.
+class OffscreenButton : public KeyedButton<QAbstractButton> {
+  public:
+    OffscreenButton(QWidget* parent, const QString& name, const QString& caption,
+                    const QRect& area);
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -37,7 +37,12 @@ QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char*
 
 TForm2::TForm2(QWidget* owner) : QWidget(owner, dialogFrame) {
     setUpDialog(this, "Form2", "ZARVEL  HILFE", {356, 157}, palette().color(QPalette::Button));
+}
 
+void TForm2::createControls() {
+    if (Button1)
+        return;
+    setFont(dialogFont());
     // Created in tab order.
     Button1 = new PushButton(this, "Button1", "OK", {136, 128, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);

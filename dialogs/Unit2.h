@@ -12,10 +12,13 @@ class TForm2 : public QWidget {
 
   public:
     explicit TForm2(QWidget* owner);
+    // The dialog's controls are made when it is first needed, so that start-up
+    // pays nothing for their fonts and texts. Later calls do nothing.
+    void createControls();
 
-    PushButton* Button1;
-    TabbedNotebook* TabbedNotebook1;
-    QPlainTextEdit *Memo1, *Memo5, *Memo3, *Memo4;
+    PushButton* Button1 = nullptr;
+    TabbedNotebook* TabbedNotebook1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr, *Memo5 = nullptr, *Memo3 = nullptr, *Memo4 = nullptr;
 
   public slots:
     void Button1Click();

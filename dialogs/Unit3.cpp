@@ -46,6 +46,12 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, const
 
 TForm3::TForm3(QWidget* owner) : QWidget(owner, dialogFrame) {
     setUpDialog(this, "Form3", "INFO", {275, 237}, Qt::black);
+}
+
+void TForm3::createControls() {
+    if (Button1)
+        return;
+    setFont(dialogFont());
 
     // Created bottom to top: the button and the edits lie above the labels
     // and the logo, and "GmbH" covers the logo's lower right corner.

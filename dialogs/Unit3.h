@@ -13,12 +13,15 @@ class TForm3 : public QWidget {
 
   public:
     explicit TForm3(QWidget* owner);
+    // The dialog's controls are made when it is first needed, so that start-up
+    // pays nothing for their fonts and texts. Later calls do nothing.
+    void createControls();
 
-    QLabel* Label1;
-    Picture* Image1;
-    QLabel* Label3;
-    PushButton* Button1;
-    QLineEdit *Edit1, *Edit2;
+    QLabel* Label1 = nullptr;
+    Picture* Image1 = nullptr;
+    QLabel* Label3 = nullptr;
+    PushButton* Button1 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
 
   public slots:
     void Button1Click();

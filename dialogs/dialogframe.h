@@ -15,8 +15,8 @@ inline constexpr Qt::WindowFlags dialogFrame = Qt::Dialog | Qt::CustomizeWindowH
                                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                Qt::WindowCloseButtonHint;
 
-// Names the dialog, and gives it its caption, client size, font and
-// background. Closing it only hides it, and never ends the program.
+// Names the dialog, and gives it its caption, client size and background. Closing it only hides it,
+// and never ends the program.
 void setUpDialog(QWidget* dialog, const char* name, const char* caption, QSize client,
                  const QColor& background);
 

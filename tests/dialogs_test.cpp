@@ -42,6 +42,26 @@ class Dialogs : public WindowTest {
     static QStringList lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
 };
 
+TEST(DialogControls, AreMadeAtTheFirstOpening) {
+    createWindows();
+    showMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_EQ(Form2->Button1, nullptr);
+    EXPECT_EQ(Form3->Button1, nullptr);
+    for (Picture* command : {Form1->Image21, Form1->Image20}) {
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(dialog->findChild<QPushButton*>("Button1"));
+            dialog->close();
+        });
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, command->geometry().center());
+    }
+    EXPECT_TRUE(Form2->Memo1);
+    EXPECT_TRUE(Form3->Edit1);
+    destroyWindows();
+}
+
 TEST_F(Dialogs, HelpLayoutAndTexts) {
     EXPECT_EQ(Form2->windowTitle(), "ZARVEL  HILFE");
     EXPECT_EQ(Form2->size(), QSize(356, 157));

@@ -1,4 +1,6 @@
 // The built-in pictures: their sizes and the colours that tell them apart.
+#include "app/builtinpicture.h"
+
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
@@ -18,13 +20,13 @@ TEST(Pictures, BallsHaveTheirSizeAndCentreColour) {
         const char* file;
         QColor centre;
     } balls[] = {
-        {":/assets/ball-bright-1.png", {191, 191, 0}},
-        {":/assets/ball-dim-1.png", {135, 135, 0}},
-        {":/assets/ball-bright-2.png", {0, 0, 191}},
-        {":/assets/ball-dim-2.png", {0, 0, 145}},
+        {":/assets/ball-bright-1.ppm", {191, 191, 0}},
+        {":/assets/ball-dim-1.ppm", {135, 135, 0}},
+        {":/assets/ball-bright-2.ppm", {0, 0, 191}},
+        {":/assets/ball-dim-2.ppm", {0, 0, 145}},
     };
     for (const auto& ball : balls) {
-        const QImage image(ball.file);
+        const QImage image = builtInPicture(ball.file).toImage();
         ASSERT_EQ(image.size(), QSize(47, 47)) << ball.file;
         EXPECT_FALSE(image.hasAlphaChannel()) << ball.file;
         EXPECT_LE(distance(image.pixelColor(23, 23), ball.centre), 10) << ball.file;
@@ -41,13 +43,13 @@ TEST(Pictures, HighlightsSitUpperLeftWithinTheirLimits) {
         QColor limit;
         int tolerance;
     } balls[] = {
-        {":/assets/ball-bright-1.png", {255, 255, 94}, 10},
-        {":/assets/ball-dim-1.png", {149, 149, 10}, 3},
-        {":/assets/ball-bright-2.png", {94, 94, 255}, 10},
-        {":/assets/ball-dim-2.png", {25, 25, 177}, 3},
+        {":/assets/ball-bright-1.ppm", {255, 255, 94}, 10},
+        {":/assets/ball-dim-1.ppm", {149, 149, 10}, 3},
+        {":/assets/ball-bright-2.ppm", {94, 94, 255}, 10},
+        {":/assets/ball-dim-2.ppm", {25, 25, 177}, 3},
     };
     for (const auto& ball : balls) {
-        const QImage image(ball.file);
+        const QImage image = builtInPicture(ball.file).toImage();
         QPoint brightest;
         int best = -1;
         QColor max(0, 0, 0);
@@ -70,7 +72,7 @@ TEST(Pictures, HighlightsSitUpperLeftWithinTheirLimits) {
 }
 
 TEST(Pictures, RodIsBrownLighterOnTheLeftAndRoundedAtTheEnds) {
-    const QImage rod(":/assets/rod.png");
+    const QImage rod = builtInPicture(":/assets/rod.ppm").toImage();
     ASSERT_EQ(rod.size(), QSize(8, 340));
     long left = 0, right = 0;
     for (int y = 10; y < 330; ++y) {
@@ -90,13 +92,13 @@ TEST(Pictures, CommandsArePureRedLetteringOnBlack) {
         const char* file;
         QSize size;
     } commands[] = {
-        {":/assets/command-new-game.png", {118, 35}},
-        {":/assets/command-quit.png", {89, 30}},
-        {":/assets/command-info.png", {38, 28}},
-        {":/assets/command-help.png", {38, 28}},
+        {":/assets/command-new-game.ppm", {118, 35}},
+        {":/assets/command-quit.ppm", {89, 30}},
+        {":/assets/command-info.ppm", {38, 28}},
+        {":/assets/command-help.ppm", {38, 28}},
     };
     for (const auto& command : commands) {
-        const QImage image(command.file);
+        const QImage image = builtInPicture(command.file).toImage();
         ASSERT_EQ(image.size(), command.size) << command.file;
         int solid = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -113,7 +115,7 @@ TEST(Pictures, CommandsArePureRedLetteringOnBlack) {
 }
 
 TEST(Pictures, IconIs32By32InSixteenColours) {
-    const QImage icon(":/assets/icon.png");
+    const QImage icon = builtInPicture(":/assets/icon.ppm").toImage();
     ASSERT_EQ(icon.size(), QSize(32, 32));
     EXPECT_FALSE(icon.hasAlphaChannel());
     QSet<QRgb> colours;

@@ -22,6 +22,10 @@ class WindowTest : public ::testing::Test {
         createWindows();
         showMainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        // The program makes the dialogs' controls at their first opening; the
+        // tests look at them before that.
+        Form2->createControls();
+        Form3->createControls();
     }
     void TearDown() override { destroyWindows(); }
 

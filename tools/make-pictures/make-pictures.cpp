@@ -1,6 +1,8 @@
 // Draws every picture of the game and writes it into the assets folder given
 // as the only argument. The output is committed, so that the game never waits
 // for fonts or drawing at start-up; run it again only to change a picture.
+// The pictures the main window shows are written as binary PPM, which the
+// game wraps without decoding; the info dialog's logo is an 8-bit BMP.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -299,14 +301,12 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const auto& ball : balls)
-        ok &= save(drawBall(ball.look, 47, 1.0).convertToFormat(QImage::Format_RGB888),
-                   out.filePath(QString(ball.name) + ".png"));
-    ok &= save(drawRod(1.0).convertToFormat(QImage::Format_RGB888), out.filePath("rod.png"));
+        ok &= save(drawBall(ball.look, 47, 1.0), out.filePath(QString(ball.name) + ".ppm"));
+    ok &= save(drawRod(1.0), out.filePath("rod.ppm"));
     for (const auto& command : commands)
-        ok &= save(
-            drawCommand(command.text, command.size, 1.0).convertToFormat(QImage::Format_RGB888),
-            out.filePath(QString(command.name) + ".png"));
-    ok &= save(drawIcon(32), out.filePath("icon.png"));
+        ok &= save(drawCommand(command.text, command.size, 1.0),
+                   out.filePath(QString(command.name) + ".ppm"));
+    ok &= save(drawIcon(32).convertToFormat(QImage::Format_RGB32), out.filePath("icon.ppm"));
     ok &= save(drawLogo(), out.filePath("logo.bmp"));
     return ok ? 0 : 1;
 }

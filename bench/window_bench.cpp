@@ -1,0 +1,298 @@
+// Start-up, memory and idle figures of the built game against the floor
+// program, in a private X session with a window manager. Every figure is
+// read from outside the process: the first paint from the window's pixels,
+// memory from /proc, paints from the X server's damage reports.
+#include "../tests/e2e/xsession.h"
+#include "table.h"
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Program {
+    const char* name;
+    const char* path;
+    // Whether the window's pixels show the first frame.
+    std::function<bool(const std::uint8_t* bgrx)> painted;
+    QPoint probe;
+};
+
+bool near(const std::uint8_t* bgrx, int r, int g, int b) {
+    return std::abs(bgrx[2] - r) <= 12 && std::abs(bgrx[1] - g) <= 12 &&
+           std::abs(bgrx[0] - b) <= 12;
+}
+
+class Probe {
+  public:
+    explicit Probe(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(c_))
+            throw std::runtime_error("cannot connect to " + display);
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        clientList_ = atom("_NET_CLIENT_LIST");
+        wmPid_ = atom("_NET_WM_PID");
+        auto* damage = xcb_damage_query_version_reply(
+            c_, xcb_damage_query_version(c_, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+            nullptr);
+        std::free(damage);
+        damageEvent_ = xcb_get_extension_data(c_, &xcb_damage_id)->first_event;
+    }
+    ~Probe() { xcb_disconnect(c_); }
+
+    // The top-level window of a process, once the window manager lists it.
+    xcb_window_t windowOf(pid_t pid) {
+        auto* list = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, root_, clientList_, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+        xcb_window_t found = 0;
+        if (list) {
+            const auto* ids = static_cast<xcb_window_t*>(xcb_get_property_value(list));
+            const int n = xcb_get_property_value_length(list) / 4;
+            for (int i = 0; i < n && !found; ++i) {
+                auto* p = xcb_get_property_reply(
+                    c_, xcb_get_property(c_, 0, ids[i], wmPid_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+                if (p && xcb_get_property_value_length(p) == 4 &&
+                    *static_cast<std::uint32_t*>(xcb_get_property_value(p)) == std::uint32_t(pid))
+                    found = ids[i];
+                std::free(p);
+            }
+            std::free(list);
+        }
+        return found;
+    }
+
+    bool pixelIs(xcb_window_t window, QPoint at, const Program& program) {
+        auto* image = xcb_get_image_reply(
+            c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, at.x(), at.y(), 2, 2, ~0u),
+            nullptr);
+        if (!image)
+            return false; // not viewable yet
+        const std::uint8_t* data = xcb_get_image_data(image);
+        bool painted = true;
+        for (int i = 0; i < 4; ++i)
+            painted = painted && program.painted(data + 4 * i);
+        std::free(image);
+        return painted;
+    }
+
+    // Counts the paints that reach the window during `seconds`.
+    int paintsDuring(
+        xcb_window_t window, double seconds, const std::function<void()>& meanwhile = [] {}) {
+        const xcb_damage_damage_t damage = xcb_generate_id(c_);
+        xcb_damage_create(c_, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        // Some servers report a window's whole area once as the damage object
+        // is made; that is no paint of the program's, so it is dropped.
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        sleepFor(0.05);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_))
+            std::free(event);
+        int paints = 0;
+        meanwhile();
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+                if ((event->response_type & 0x7f) == damageEvent_ + XCB_DAMAGE_NOTIFY)
+                    ++paints;
+                std::free(event);
+            }
+            sleepFor(0.01);
+        }
+        xcb_damage_destroy(c_, damage);
+        xcb_flush(c_);
+        return paints;
+    }
+
+  private:
+    xcb_atom_t atom(const char* name) {
+        auto* reply =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : 0;
+        std::free(reply);
+        return a;
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_atom_t clientList_, wmPid_;
+    std::uint8_t damageEvent_ = 0;
+};
+
+// Where the programs' own complaints go: they are not figures.
+int quiet() {
+    static const int devnull = open("/dev/null", O_WRONLY);
+    return devnull;
+}
+
+struct Started {
+    Child process;
+    xcb_window_t window = 0;
+    double milliseconds = 0;
+};
+
+Started start(const Program& program, XSession& x, Probe& probe) {
+    Started s;
+    const auto t0 = Clock::now();
+    s.process = Child({program.path}, x.display(), {{quiet(), STDERR_FILENO}});
+    const auto deadline = t0 + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        if (!s.window)
+            s.window = probe.windowOf(s.process.pid());
+        if (s.window && probe.pixelIs(s.window, program.probe, program)) {
+            s.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            return s;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    throw std::runtime_error(std::string(program.name) + " showed no first frame");
+}
+
+long kilobytes(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0)
+            return std::atol(line.c_str() + key.size() + 1);
+    return -1;
+}
+
+struct Memory {
+    double rss, hwm, pss; // MiB
+};
+
+Memory memoryOf(pid_t pid) {
+    const std::string base = "/proc/" + std::to_string(pid);
+    return {kilobytes(base + "/status", "VmRSS") / 1024.0,
+            kilobytes(base + "/status", "VmHWM") / 1024.0,
+            kilobytes(base + "/smaps_rollup", "Pss") / 1024.0};
+}
+
+// CPU ticks of the whole process and context switches of all its threads.
+std::pair<long, long> activity(pid_t pid) {
+    const std::string base = "/proc/" + std::to_string(pid);
+    std::ifstream stat(base + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; fields >> field; ++i)
+        if (i == 14 || i == 15)
+            ticks += std::atol(field.c_str());
+    long switches = 0;
+    if (DIR* tasks = opendir((base + "/task").c_str())) {
+        while (dirent* task = readdir(tasks)) {
+            if (task->d_name[0] == '.')
+                continue;
+            const std::string status = base + "/task/" + task->d_name + "/status";
+            switches += kilobytes(status, "voluntary_ctxt_switches") +
+                        kilobytes(status, "nonvoluntary_ctxt_switches");
+        }
+        closedir(tasks);
+    }
+    return {ticks, switches};
+}
+
+struct Idle {
+    long ticks, switches;
+    int paints;
+};
+
+Idle idleFor(Started& s, Probe& probe, double seconds) {
+    const auto before = activity(s.process.pid());
+    const int paints = probe.paintsDuring(s.window, seconds);
+    const auto after = activity(s.process.pid());
+    return {after.first - before.first, after.second - before.second, paints};
+}
+
+std::string showIdle(const Idle& i) {
+    return std::to_string(i.ticks) + " ticks, " + std::to_string(i.switches) + " switches, " +
+           std::to_string(i.paints) + " paints";
+}
+
+void winAGame(XSession& x, xcb_window_t window) {
+    int height = 0;
+    for (int column : {1, 2, 1, 2, 1, 2, 1}) {
+        height = (height + 1) % 4; // never two clicks at one spot: no double click
+        x.x({"xdotool", "mousemove", "--window", std::to_string(window),
+             std::to_string(16 + 56 * (column - 1) + 24), std::to_string(110 + 60 * height),
+             "click", "1"});
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
+    const Program floor{
+        "floor", FLOOR_BINARY, [](const std::uint8_t* p) { return near(p, 0, 0, 0); }, {200, 150}};
+    const Program game{"game",
+                       ZARVEL_BINARY,
+                       [](const std::uint8_t* p) { return near(p, 191, 191, 0); },
+                       {23, 23}};
+    XSession x;
+    Probe probe(x.display());
+
+    std::vector<double> startFloor, startGame;
+    std::vector<Memory> memFloor, memGame;
+    for (int run = -2; run < runs; ++run) { // two warm-up rounds first
+        for (const Program* program : {&floor, &game}) {
+            Started s = start(*program, x, probe);
+            sleepFor(1.0);
+            const Memory m = memoryOf(s.process.pid());
+            if (run < 0)
+                continue;
+            (program == &floor ? startFloor : startGame).push_back(s.milliseconds);
+            (program == &floor ? memFloor : memGame).push_back(m);
+        }
+    }
+    auto pick = [](const std::vector<Memory>& all, double Memory::*field) {
+        std::vector<double> values;
+        for (const Memory& m : all)
+            values.push_back(m.*field);
+        return spread(values);
+    };
+    const Spread sf = spread(startFloor), sg = spread(startGame);
+    row("start-up to first paint (ms)", show(sf), show(sg), ratio(sg.median, sf.median),
+        "<= 1.15x");
+    for (const auto& [name, field] :
+         {std::pair{"VmRSS (MiB)", &Memory::rss}, std::pair{"VmHWM (MiB)", &Memory::hwm},
+          std::pair{"PSS (MiB)", &Memory::pss}}) {
+        const Spread f = pick(memFloor, field), g = pick(memGame, field);
+        row(std::string(name) + ", 1 s after the first paint", show(f), show(g),
+            ratio(g.median, f.median), std::string(name).rfind("VmHWM", 0) == 0 ? "-" : "<= 1.15x");
+    }
+
+    Started f = start(floor, x, probe);
+    Started g = start(game, x, probe);
+    // The pointer rests away from both windows, as a still mouse would.
+    x.x({"xdotool", "mousemove", "0", "0"});
+    sleepFor(1.0);
+    const Idle floorIdle = idleFor(f, probe, 5), gameIdle = idleFor(g, probe, 5);
+    row("idle 5 s after start-up", showIdle(floorIdle), showIdle(gameIdle), "-",
+        "0 ticks, 0 switches, 0 paints");
+    winAGame(x, g.window);
+    x.x({"xdotool", "mousemove", "0", "0"});
+    sleepFor(1.0);
+    row("idle 5 s after a won game", "-", showIdle(idleFor(g, probe, 5)), "-",
+        "0 ticks, 0 switches, 0 paints");
+    // The probe itself: a click on "Neues Spiel" must show up as paints.
+    const int seen = probe.paintsDuring(g.window, 0.5, [&] {
+        x.x({"xdotool", "mousemove", "--window", std::to_string(g.window), "109", "25", "click",
+             "1"});
+    });
+    row("paints seen for one click on \"Neues Spiel\" (checks the probe)", "-",
+        std::to_string(seen), "-", "> 0");
+    return 0;
+}
