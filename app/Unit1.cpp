@@ -42,6 +42,13 @@ int ballSlot(Ball ball) {
     return static_cast<int>(ball) - 1;
 }
 
+// "h1_35": the set, then the column and row digits. Made by hand because 192
+// formatted strings are a noticeable part of start-up.
+QString ballName(const char* prefix, Cell cell) {
+    const char name[] = {prefix[0], prefix[1], '_', char('0' + cell.column), char('0' + cell.row)};
+    return QString::fromLatin1(name, sizeof name);
+}
+
 // Which click area serves which column, in stacking order.
 struct ColumnArea {
     const char* name;
@@ -121,8 +128,7 @@ void TForm1::createBoard() {
             for (int row = 1; row <= game::rows; ++row) {
                 const Cell cell{column, row};
                 auto* picture =
-                    new Picture(this, QString("%1_%2%3").arg(set.prefix).arg(column).arg(row),
-                                cellPosition(cell), image);
+                    new Picture(this, ballName(set.prefix, cell), cellPosition(cell), image);
                 picture->hide();
                 balls_[ballSlot(set.ball)][game::cellIndex(cell)] = picture;
             }

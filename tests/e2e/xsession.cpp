@@ -180,6 +180,13 @@ QImage XSession::screenshot() const {
 
 namespace {
 
+// xdotool's pattern for a window of exactly this title.
+std::string exactTitle(const std::string& title) {
+    return QString("^%1$")
+        .arg(QRegularExpression::escape(QString::fromStdString(title)))
+        .toStdString();
+}
+
 int field(const std::string& text, const char* name) {
     const QRegularExpression re(QString("%1:\\s*(-?\\d+)").arg(name));
     const auto match = re.match(QString::fromStdString(text));
@@ -191,8 +198,7 @@ int field(const std::string& text, const char* name) {
 bool findWindow(const XSession& session, const std::string& title, XWindow& window,
                 double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    const std::string pattern =
-        "^" + QRegularExpression::escape(QString::fromStdString(title)).toStdString() + "$";
+    const std::string pattern = exactTitle(title);
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string ids =
             session.x({"xdotool", "search", "--onlyvisible", "--name", pattern});
@@ -218,7 +224,7 @@ bool findWindow(const XSession& session, const std::string& title, XWindow& wind
 
 bool windowGone(const XSession& session, const std::string& title, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    const std::string pattern = "^" + title + "$";
+    const std::string pattern = exactTitle(title);
     while (std::chrono::steady_clock::now() < deadline) {
         if (session.x({"xdotool", "search", "--onlyvisible", "--name", pattern}).empty())
             return true;
