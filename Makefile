@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BENCH_RUNS ?= 10
+SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: all deps configure build run test bench pictures clean
+.PHONY: all deps configure build run test test-sanitize soak bench pictures clean
 
 all: build
 
@@ -21,6 +22,13 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Random play against the model: EVENTS events from SEED (a new seed, printed,
+# when none is given).
+EVENTS ?= 1000000
+soak: build
+	ZARVEL_SOAK_EVENTS=$(EVENTS) $(if $(SEED),ZARVEL_SOAK_SEED=$(SEED)) QT_QPA_PLATFORM=offscreen \
+		$(BUILD)/tests/window_tests --gtest_filter=RandomPlay.Soak
 
 # The benchmarks, from a Release build of their own; prints one table.
 bench: deps
