@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -410,6 +411,20 @@ TEST_F(RealWindow, QuitsWithStatusZeroEveryWay) {
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
         way.quitNow();
         EXPECT_EQ(game_.wait(5), 0) << way.way;
+        game_ = Child({ZARVEL_BINARY}, x_->display());
+        ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
+        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+    }
+}
+
+TEST_F(RealWindow, TerminatedWhileADialogIsOpenItEndsAtOnce) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        XWindow dialog;
+        ASSERT_TRUE(openDialog(signal == SIGTERM ? help : info,
+                               signal == SIGTERM ? helpTitle : infoTitle, dialog));
+        ::kill(game_.pid(), signal);
+        EXPECT_EQ(game_.wait(2), 128 + signal) << "ended by the signal, promptly";
+        EXPECT_FALSE(game_.dumpedCore());
         game_ = Child({ZARVEL_BINARY}, x_->display());
         ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));

@@ -77,7 +77,8 @@ Child::Child(const std::vector<std::string>& argv, const std::string& display,
              const std::vector<std::pair<int, int>>& fds, bool withoutDisplay)
     : pid_(spawn(argv, display, fds, withoutDisplay)) {}
 
-Child::Child(Child&& other) noexcept : pid_(other.pid_), status_(other.status_) {
+Child::Child(Child&& other) noexcept
+    : pid_(other.pid_), status_(other.status_), core_(other.core_) {
     other.pid_ = -1;
 }
 
@@ -86,6 +87,7 @@ Child& Child::operator=(Child&& other) noexcept {
         kill();
         pid_ = other.pid_;
         status_ = other.status_;
+        core_ = other.core_;
         other.pid_ = -1;
     }
     return *this;
@@ -104,6 +106,7 @@ int Child::wait(double seconds) {
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
             status_ = decode(status);
+            core_ = WIFSIGNALED(status) && WCOREDUMP(status);
             return status_;
         }
         if (std::chrono::steady_clock::now() >= deadline)

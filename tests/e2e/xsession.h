@@ -27,10 +27,13 @@ class Child {
     // 128 + the signal if a signal ended it, or -1 if it is still running.
     int wait(double seconds);
     void kill();
+    // Whether the process, once ended, left a core dump.
+    bool dumpedCore() const { return core_; }
 
   private:
     pid_t pid_ = -1;
     int status_ = -1;
+    bool core_ = false;
 };
 
 struct Output {
