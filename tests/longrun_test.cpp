@@ -46,7 +46,12 @@ TEST(LongRun, ThousandsOfGamesAndDialogsDoNotGrow) {
     QCoreApplication::processEvents();
     const long afterAll = residentKilobytes();
     EXPECT_EQ(Form1->board(), game::Board{});
+#ifndef __SANITIZE_ADDRESS__ // its quarantine keeps freed memory resident on purpose
     EXPECT_LE(afterAll - afterFirst, 1024) << "kB grown over 2,000 games and dialogs";
+#else
+    (void)afterAll;
+    (void)afterFirst;
+#endif
     destroyWindows(); // as the program does when it quits
 }
 
