@@ -52,6 +52,7 @@ class RealWindow : public ::testing::Test {
 
     void startOn(QSize screen) {
         game_ = Child();
+        x_.reset();
         x_ = std::make_unique<XSession>(screen);
         game_ = Child({ZARVEL_BINARY}, x_->display());
         ASSERT_TRUE(findWindow(*x_, mainTitle, main_)) << "the main window did not appear";

@@ -115,8 +115,13 @@ int Child::wait(double seconds) {
     }
 }
 
+// Asked to end first, so that an X server removes its lock and socket; killed
+// if it has not ended within a second.
 void Child::kill() {
     if (pid_ < 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    if (wait(1.0) != -1)
         return;
     ::kill(pid_, SIGKILL);
     int status = 0;
@@ -146,12 +151,24 @@ Output run(const std::vector<std::string>& argv, const std::string& display, boo
 }
 
 XSession::XSession(QSize screen) : screen_(screen) {
-    // Xvfb picks a free display number itself and writes it to the pipe.
+    // Two tries: a display number that another server has just given up can
+    // fail once while its files are cleared away.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (start())
+            return;
+    throw std::runtime_error("no X session with a window manager could be started");
+}
+
+bool XSession::start() {
+    windowManager_.kill();
+    server_.kill();
+    // Xvfb picks a free display number itself and writes it to the pipe once
+    // it takes connections.
     int numberPipe[2];
     if (pipe(numberPipe) != 0)
         throw std::runtime_error("pipe");
     const std::string geometry =
-        std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
+        std::to_string(screen_.width()) + "x" + std::to_string(screen_.height()) + "x24";
     server_ = Child({"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp"}, "",
                     {{numberPipe[1], 3}});
     close(numberPipe[1]);
@@ -161,17 +178,19 @@ XSession::XSession(QSize screen) : screen_(screen) {
         number += c;
     close(numberPipe[0]);
     if (number.empty())
-        throw std::runtime_error("Xvfb did not start");
+        return false;
     display_ = ":" + number;
 
     windowManager_ = Child({"openbox", "--sm-disable"}, display_);
-    for (int i = 0; i < 1000; ++i) { // until the window manager has announced itself
+    for (int i = 0; i < 500; ++i) { // until the window manager has announced itself
         if (x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
             std::string::npos)
-            return;
+            return true;
+        if (windowManager_.wait(0) != -1)
+            return false; // it gave up
         sleepFor(0.01);
     }
-    throw std::runtime_error("openbox did not start");
+    return false;
 }
 
 QImage XSession::screenshot() const {

@@ -56,6 +56,8 @@ class XSession {
     std::string x(const std::vector<std::string>& argv) const { return run(argv, display_).out; }
 
   private:
+    bool start();
+
     QSize screen_;
     std::string display_;
     Child server_;
