@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BENCH_RUNS ?= 10
 SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: all deps configure build run test test-sanitize soak bench pictures clean
+.PHONY: all deps configure build run test test-sanitize soak bench package pictures clean
 
 all: build
 
@@ -53,6 +53,10 @@ bench: deps
 	@build-release/bench/move_bench --benchmark_min_time=0.2
 	@build-release/bench/click_bench
 	@build-release/bench/window_bench $(BENCH_RUNS)
+
+# A Debian package: build/zarvel_<version>_<arch>.deb
+package: build
+	cd $(BUILD) && cpack
 
 # Draws the pictures under assets/ again; their output is committed.
 pictures: configure

@@ -197,8 +197,9 @@ QImage toPalette(const QImage& image, const QList<QRgb>& palette) {
 }
 
 // The program icon: a yellow ball at the lower left, a blue one at the upper
-// right, in 16 colours.
-QImage drawIcon(int size) {
+// right. The 32-pixel program icon keeps to 16 colours; the desktop's larger
+// and smaller sizes are drawn afresh at their own size in full colour.
+QImage drawIcon(int size, bool sixteenColours = true) {
     const double s = size / 32.0;
     const BallLook yellow{QColor(255, 255, 0), 191, 0.35, 94};
     const BallLook blue{QColor(0, 0, 255), 191, 0.35, 94};
@@ -211,6 +212,8 @@ QImage drawIcon(int size) {
         painter.drawImage(QPoint(size - ball, 0), drawBall(blue, ball, ballScale));
         painter.drawImage(QPoint(0, size - ball), drawBall(yellow, ball, ballScale));
     }
+    if (!sixteenColours)
+        return image;
     QList<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 255, 255)};
     for (int level : {48, 90, 130, 170, 210, 255}) {
         palette << qRgb(level, level, 0) << qRgb(0, 0, level);
@@ -308,5 +311,11 @@ int main(int argc, char** argv) {
                    out.filePath(QString(command.name) + ".ppm"));
     ok &= save(drawIcon(32).convertToFormat(QImage::Format_RGB32), out.filePath("icon.ppm"));
     ok &= save(drawLogo(), out.filePath("logo.bmp"));
+    // The desktop's icons, in the hicolor theme's sizes.
+    QDir().mkpath(out.filePath("icons"));
+    for (int size : {16, 48, 64, 128, 256})
+        ok &= save(drawIcon(size, false), out.filePath(QString("icons/zarvel-%1.png").arg(size)));
+    ok &= save(drawIcon(32).convertToFormat(QImage::Format_RGB32),
+               out.filePath("icons/zarvel-32.png"));
     return ok ? 0 : 1;
 }

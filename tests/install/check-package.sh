@@ -1,0 +1,18 @@
+#!/bin/bash
+# Builds the Debian package into a scratch folder, unpacks it and finds every
+# installed file in it.
+set -euo pipefail
+build="$1"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+(cd "$build" && cpack -B "$scratch" >/dev/null)
+deb=$(ls "$scratch"/zarvel_1.01_*.deb)
+dpkg-deb -x "$deb" "$scratch/root"
+status=0
+for file in usr/bin/zarvel usr/share/applications/zarvel.desktop \
+    usr/share/metainfo/example.molva_software.zarvel.metainfo.xml usr/share/man/man6/zarvel.6 \
+    usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/zarvel.png; do
+    [ -e "$scratch/root/$file" ] || { echo "missing from the package: $file"; status=1; }
+done
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "no Qt dependency found"; status=1; }
+exit "$status"
