@@ -9,7 +9,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
 for file in bin/zarvel share/applications/zarvel.desktop \
-    share/metainfo/example.molva_software.zarvel.metainfo.xml share/man/man6/zarvel.6 \
+    share/metainfo/example.molva_software.zarvel.metainfo.xml share/man/man6/zarvel.6.gz \
     share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/zarvel.png; do
     if [ ! -e "$prefix/$file" ]; then
         echo "missing: $file"
@@ -21,5 +21,5 @@ desktop-file-validate "$prefix/share/applications/zarvel.desktop" || status=1
 appstreamcli validate --no-net "$prefix/share/metainfo/example.molva_software.zarvel.metainfo.xml" \
     >/dev/null || { appstreamcli validate --no-net \
     "$prefix/share/metainfo/example.molva_software.zarvel.metainfo.xml"; status=1; }
-man -l "$prefix/share/man/man6/zarvel.6" >/dev/null 2>&1 || { echo "man page does not render"; status=1; }
+man -l "$prefix/share/man/man6/zarvel.6.gz" >/dev/null 2>&1 || { echo "man page does not render"; status=1; }
 exit "$status"

@@ -10,7 +10,7 @@ deb=$(ls "$scratch"/zarvel_1.01_*.deb)
 dpkg-deb -x "$deb" "$scratch/root"
 status=0
 for file in usr/bin/zarvel usr/share/applications/zarvel.desktop \
-    usr/share/metainfo/example.molva_software.zarvel.metainfo.xml usr/share/man/man6/zarvel.6 \
+    usr/share/metainfo/example.molva_software.zarvel.metainfo.xml usr/share/man/man6/zarvel.6.gz \
     usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/zarvel.png; do
     [ -e "$scratch/root/$file" ] || { echo "missing from the package: $file"; status=1; }
 done
