@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -108,6 +109,33 @@ QMargins frameAnswer(QWidget* window) {
     return {};
 }
 
+// When the window manager did not tell the frame in time (a busy or just
+// started one), the window is centred again as soon as it is first painted,
+// when its frame is known.
+class FirstPaintRecentring : public QObject {
+  public:
+    explicit FirstPaintRecentring(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        window_->removeEventFilter(this);
+        const QRect frame = window_->frameGeometry();
+        if (frame.size() != window_->size() && window_->screen()) {
+            const QPoint centred =
+                centredFramePosition(window_->screen()->geometry(), frame.size());
+            if (frame.topLeft() != centred)
+                window_->move(centred);
+        }
+        deleteLater();
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
 } // namespace
 
 void centreBeforeFirstShowing(QWidget* window) {
@@ -123,4 +151,6 @@ void centreBeforeFirstShowing(QWidget* window) {
     // Placed by its client area, which the window manager keeps where it is
     // asked to be and frames around it.
     window->setGeometry(QRect(framePosition + QPoint(frame.left(), frame.top()), window->size()));
+    if (frame.isNull() && x11Connection())
+        new FirstPaintRecentring(window); // the frame will be known once it is shown
 }

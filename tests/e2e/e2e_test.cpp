@@ -152,9 +152,16 @@ const std::string emptyBoard = "......../......../......../......../......../...
 TEST_F(RealWindow, StartScreen) {
     EXPECT_EQ(x_->x({"xdotool", "getwindowname", main_.id}), mainTitle + "\n");
     EXPECT_EQ(main_.client.size(), QSize(473, 348));
-    const QRect frame = main_.frameRect();
-    EXPECT_EQ(frame.left(), (1280 - frame.width()) / 2);
-    EXPECT_EQ(frame.top(), (1024 - frame.height()) / 2);
+    QRect frame;
+    auto centred = [&] {
+        XWindow now;
+        if (!findWindow(*x_, mainTitle, now, 1))
+            return false;
+        frame = now.frameRect();
+        return frame.topLeft() == QPoint((1280 - frame.width()) / 2, (1024 - frame.height()) / 2);
+    };
+    EXPECT_TRUE(waitFor(centred)) << "frame at " << frame.x() << "," << frame.y() << ", "
+                                  << frame.width() << " x " << frame.height();
     const std::string hints = x_->x({"xprop", "-id", main_.id, "WM_NORMAL_HINTS"});
     EXPECT_NE(hints.find("minimum size: 473 by 348"), std::string::npos) << hints;
     EXPECT_NE(hints.find("maximum size: 473 by 348"), std::string::npos) << hints;
