@@ -1,5 +1,6 @@
 #include "builtinpicture.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QResource>
 #include <cctype>
@@ -16,10 +17,8 @@ int number(const uchar* data, qint64 size, qint64& at) {
     return value;
 }
 
-} // namespace
-
-QPixmap builtInPicture(const char* path) {
-    const QResource resource(QString::fromLatin1(path));
+QPixmap readPpm(const QString& path) {
+    const QResource resource(path);
     const uchar* data = resource.data();
     const qint64 size = resource.size();
     if (!data || resource.compressionAlgorithm() != QResource::NoCompression || size < 2 ||
@@ -33,4 +32,23 @@ QPixmap builtInPicture(const char* path) {
     if (maximum != 255 || width <= 0 || height <= 0 || at + 3LL * width * height > size)
         return {};
     return QPixmap::fromImage(QImage(data + at, width, height, 3 * width, QImage::Format_RGB888));
+}
+
+QPixmap read(const QString& path) {
+    return path.endsWith(".ppm") ? readPpm(path) : QPixmap(path);
+}
+
+} // namespace
+
+QPixmap builtInPicture(const char* path) {
+    const QString plain = QString::fromLatin1(path);
+    if (qApp && qApp->devicePixelRatio() > 1.0) {
+        const int dot = int(plain.lastIndexOf('.'));
+        QPixmap sharp = read(plain.left(dot) + "@2x" + plain.mid(dot));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return read(plain);
 }

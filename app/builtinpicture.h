@@ -1,9 +1,12 @@
-// The main window's pictures, built into the program as binary PPM files.
+// The pictures built into the program: binary PPM files for the main window,
+// the logo as an 8-bit BMP; each also drawn at twice the resolution, as
+// NAME@2x, for screens with a device pixel ratio above 1.
 #pragma once
 
 #include <QPixmap>
 
-// The picture stored at a resource path such as ":/assets/rod.ppm". Read in
-// place, without any image decoder: the first frame must not wait for the
-// toolkit to look for image format plugins.
+// The picture stored at a resource path such as ":/assets/rod.ppm", at the
+// screen's resolution. PPM files are read in place, without any image
+// decoder: the first frame must not wait for the toolkit to look for image
+// format plugins.
 QPixmap builtInPicture(const char* path);

@@ -1,5 +1,6 @@
 #include "Unit3.h"
 
+#include "app/builtinpicture.h"
 #include "app/picture.h"
 #include "app/pushbutton.h"
 #include "dialogframe.h"
@@ -56,7 +57,7 @@ void TForm3::createControls() {
     // Created bottom to top: the button and the edits lie above the labels
     // and the logo, and "GmbH" covers the logo's lower right corner.
     Label1 = addLabel(this, "Label1", "ZARVEL wurde programmiert von", {56, 32});
-    Image1 = new Picture(this, "Image1", {24, 48}, QPixmap(":/assets/logo.bmp"));
+    Image1 = new Picture(this, "Image1", {24, 48}, builtInPicture(":/assets/logo.bmp"));
     Label3 = addLabel(this, "Label3", "Version 1.01", {112, 8});
     Button1 = new PushButton(this, "Button1", "OK", {104, 208, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);

@@ -225,12 +225,13 @@ QImage drawIcon(int size, bool sixteenColours = true) {
 // The maker's logo, 8 bits a pixel with a palette of 256 colours. Its lower
 // right corner stays black: the info dialog lays "GmbH" over it in white, so
 // that the name reads "MOLVA-Software GmbH".
-QImage drawLogo() {
-    QImage image(236, 125, QImage::Format_RGB32);
+QImage drawLogo(int scale) {
+    QImage image(236 * scale, 125 * scale, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
         QFont big = letteringFont(50);
         QPainterPath molva;
         molva.addText(0, 0, big, "MOLVA");
@@ -252,8 +253,9 @@ QImage drawLogo() {
         // Two balls of the game's colours at the left of the lower line.
         const BallLook yellow{QColor(255, 255, 0), 191, 0.35, 94};
         const BallLook blue{QColor(0, 0, 255), 191, 0.35, 94};
-        painter.drawImage(QPoint(16, 92), drawBall(yellow, 27, 27 / 47.0));
-        painter.drawImage(QPoint(46, 92), drawBall(blue, 27, 27 / 47.0));
+        painter.resetTransform(); // the balls are drawn at the logo's own resolution
+        painter.drawImage(QPoint(16, 92) * scale, drawBall(yellow, 27 * scale, 27.0 * scale / 47));
+        painter.drawImage(QPoint(46, 92) * scale, drawBall(blue, 27 * scale, 27.0 * scale / 47));
     }
     QList<QRgb> palette;
     for (int i = 0; i < 128; ++i) // black to gold and beyond to pale yellow
@@ -284,7 +286,7 @@ int main(int argc, char** argv) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const struct {
-        const char* name;
+        QString name;
         BallLook look;
     } balls[] = {
         {"ball-bright-1", {QColor(255, 255, 0), 191, 0.35, 94}},
@@ -293,7 +295,7 @@ int main(int argc, char** argv) {
         {"ball-dim-2", {QColor(0, 0, 255), 145, 0.80, 25}},
     };
     const struct {
-        const char* name;
+        QString name;
         const char* text;
         QSize size;
     } commands[] = {
@@ -303,14 +305,20 @@ int main(int argc, char** argv) {
         {"command-help", "Hilfe", {38, 28}},
     };
     bool ok = true;
-    for (const auto& ball : balls)
-        ok &= save(drawBall(ball.look, 47, 1.0), out.filePath(QString(ball.name) + ".ppm"));
-    ok &= save(drawRod(1.0), out.filePath("rod.ppm"));
-    for (const auto& command : commands)
-        ok &= save(drawCommand(command.text, command.size, 1.0),
-                   out.filePath(QString(command.name) + ".ppm"));
+    // Each picture at 96 dpi and, as NAME@2x, at twice the resolution for
+    // screens with a device pixel ratio of 2.
+    for (int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? "" : "@2x";
+        for (const auto& ball : balls)
+            ok &= save(drawBall(ball.look, 47 * scale, scale),
+                       out.filePath(ball.name + suffix + ".ppm"));
+        ok &= save(drawRod(scale), out.filePath("rod" + suffix + ".ppm"));
+        for (const auto& command : commands)
+            ok &= save(drawCommand(command.text, command.size, scale),
+                       out.filePath(command.name + suffix + ".ppm"));
+        ok &= save(drawLogo(scale), out.filePath("logo" + suffix + ".bmp"));
+    }
     ok &= save(drawIcon(32).convertToFormat(QImage::Format_RGB32), out.filePath("icon.ppm"));
-    ok &= save(drawLogo(), out.filePath("logo.bmp"));
     // The desktop's icons, in the hicolor theme's sizes.
     QDir().mkpath(out.filePath("icons"));
     for (int size : {16, 48, 64, 128, 256})
