@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the Debian package into a scratch folder, unpacks it and finds every
-# installed file in it.
+# installed file in it (the program in /usr/games, where Debian keeps games),
+# and lets lintian check it.
 set -euo pipefail
 build="$1"
 scratch="$(mktemp -d)"
@@ -9,10 +10,12 @@ trap 'rm -rf "$scratch"' EXIT
 deb=$(ls "$scratch"/zarvel_1.01_*.deb)
 dpkg-deb -x "$deb" "$scratch/root"
 status=0
-for file in usr/bin/zarvel usr/share/applications/zarvel.desktop \
+for file in usr/games/zarvel usr/share/applications/zarvel.desktop \
     usr/share/metainfo/example.molva_software.zarvel.metainfo.xml usr/share/man/man6/zarvel.6.gz \
     usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/zarvel.png; do
     [ -e "$scratch/root/$file" ] || { echo "missing from the package: $file"; status=1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "no Qt dependency found"; status=1; }
+lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" || true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian reports errors"; status=1; }
 exit "$status"
