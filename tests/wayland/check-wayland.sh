@@ -1,0 +1,44 @@
+#!/bin/bash
+# The game on Wayland: a headless weston of our own on its own socket; the
+# built program must start and stay up there, and the window tests that click
+# through whole games and quit with "Beenden" must pass on the Wayland platform.
+set -uo pipefail
+zarvel="$1"
+window_tests="$2"
+runtime="$(mktemp -d)"
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR="$runtime"
+socket="zarvel-test-$$"
+weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
+    >"$runtime/weston.log" 2>&1 </dev/null &
+weston_pid=$!
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    kill "$weston_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+    [ -S "$runtime/$socket" ] && break
+    sleep 0.05
+done
+[ -S "$runtime/$socket" ] || { echo "weston did not start"; cat "$runtime/weston.log"; exit 1; }
+
+export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
+unset DISPLAY
+
+"$zarvel" &
+game_pid=$!
+sleep 2
+if ! kill -0 "$game_pid" 2>/dev/null; then
+    wait "$game_pid"
+    echo "the game ended at once on Wayland, with status $?"
+    exit 1
+fi
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+
+"$window_tests" --gtest_filter='Process.QuitsWithStatusZero:MainWindow.AWholeGameWonWithTheMouse:Mouse.WhereAClickDropsABall:Mouse.ADoubleClickCountsOnce'
