@@ -20,6 +20,8 @@ void Picture::paintEvent(QPaintEvent*) {
     if (image_.isNull())
         return;
     QPainter painter(this);
+    // Only at ratios other than 1 and 2 is the picture resampled on its way.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, image_);
 }
 
