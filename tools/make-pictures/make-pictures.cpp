@@ -321,6 +321,7 @@ int main(int argc, char** argv) {
         ok &= save(drawLogo(scale), out.filePath("logo" + suffix + ".bmp"));
     }
     ok &= save(drawIcon(32).convertToFormat(QImage::Format_RGB32), out.filePath("icon.ppm"));
+    ok &= save(drawIcon(64, false), out.filePath("icon@2x.ppm"));
     // The desktop's icons, in the hicolor theme's sizes.
     QDir().mkpath(out.filePath("icons"));
     for (int size : {16, 48, 64, 128, 256})
