@@ -28,6 +28,12 @@ done
 
 export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
 unset DISPLAY
+# Under the sanitizers: the Wayland client libraries keep memory for the life
+# of their connection, which LeakSanitizer cannot tell from a leak through
+# their frames; the program's own leaks are checked by the X11 runs.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
 
 "$zarvel" &
 game_pid=$!
