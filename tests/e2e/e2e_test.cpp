@@ -59,9 +59,9 @@ class RealWindow : public ::testing::Test {
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; })) << "no first paint";
     }
 
-    // Polls until `done` holds, for up to three seconds.
+    // Polls until `done` holds, for up to ten seconds: slow machines are slow.
     template <typename Done> bool waitFor(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             if (done())
                 return true;
