@@ -23,12 +23,27 @@ namespace {
 
 template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+struct FrameAtoms {
+    xcb_atom_t request, supported, extents;
+};
+
+// The three atoms of the frame request, interned once, in one round trip.
+const FrameAtoms& frameAtoms(xcb_connection_t* connection) {
+    static const FrameAtoms atoms = [connection] {
+        const char* names[] = {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
+                               "_NET_FRAME_EXTENTS"};
+        xcb_intern_atom_cookie_t cookies[3];
+        for (int i = 0; i < 3; ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
+        xcb_atom_t found[3];
+        for (int i = 0; i < 3; ++i) {
+            XcbReply<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
+            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        return FrameAtoms{found[0], found[1], found[2]};
+    }();
+    return atoms;
 }
 
 XcbReply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window,
@@ -42,7 +57,7 @@ XcbReply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_wi
 
 bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature) {
     const auto supported =
-        property(connection, root, internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+        property(connection, root, frameAtoms(connection).supported, XCB_ATOM_ATOM, 4096);
     if (!supported || supported->format != 32)
         return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
@@ -68,7 +83,7 @@ void askForFrame(QWidget* window) {
     if (!connection)
         return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t request = frameAtoms(connection).request;
     if (!windowManagerSupports(connection, root, request))
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -95,7 +110,7 @@ QMargins frameAnswer(QWidget* window) {
         return {};
     asked.erase(it);
     xcb_connection_t* connection = x11Connection();
-    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = frameAtoms(connection).extents;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     do {
         const auto reply = property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
