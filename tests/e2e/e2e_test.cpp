@@ -57,6 +57,7 @@ class RealWindow : public ::testing::Test {
         game_ = Child({ZARVEL_BINARY}, x_->display());
         ASSERT_TRUE(findWindow(*x_, mainTitle, main_)) << "the main window did not appear";
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; })) << "no first paint";
+        ASSERT_TRUE(mainWindowActive()) << "the main window never got the focus";
     }
 
     // Polls until `done` holds, for up to ten seconds: slow machines are slow.
@@ -69,6 +70,15 @@ class RealWindow : public ::testing::Test {
         }
         return done();
     }
+    // Keys go to the active window: wait until the window manager has given
+    // the main window the focus, as a person would before typing.
+    bool mainWindowActive() {
+        return waitFor([&] {
+            const std::string active = x_->x({"xdotool", "getactivewindow"});
+            return !active.empty() && std::stoul(active) == std::stoul(main_.id);
+        });
+    }
+
     // Time for an input that should change nothing to have been handled.
     static void settle() { sleepFor(0.2); }
 
@@ -302,6 +312,7 @@ TEST_F(RealWindow, KeyboardRules) {
     ASSERT_TRUE(openDialog(info, infoTitle, dialog));
     key("Return");
     ASSERT_TRUE(windowGone(*x_, infoTitle));
+    ASSERT_TRUE(mainWindowActive());
     key("space"); // on win: the end-of-game display at once
     ASSERT_TRUE(boardBecomes("......../......../......../......../b......./y......."));
     EXPECT_EQ(indicators(), "-");
@@ -417,6 +428,7 @@ TEST_F(RealWindow, QuitsWithStatusZeroEveryWay) {
     for (const auto& way : ways) {
         play({4, 5}); // in the middle of a game
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+        ASSERT_TRUE(mainWindowActive());
         way.quitNow();
         EXPECT_EQ(game_.wait(5), 0) << way.way;
         game_ = Child({ZARVEL_BINARY}, x_->display());
