@@ -122,8 +122,13 @@ void TForm1::createBoard() {
     for (int k = 0; k < 9; ++k)
         rods[k] = new Picture(this, QString("Image%1").arg(k + 1), {8 + 56 * k, 56}, rod);
 
+    QPixmap bright1, bright2; // the indicators show the very same pictures
     for (const BallSet& set : ballSets) {
         const QPixmap image = builtInPicture(set.image);
+        if (set.ball == Ball::bright1)
+            bright1 = image;
+        if (set.ball == Ball::bright2)
+            bright2 = image;
         for (int column = 1; column <= game::columns; ++column) {
             for (int row = 1; row <= game::rows; ++row) {
                 const Cell cell{column, row};
@@ -142,9 +147,8 @@ void TForm1::createBoard() {
         connect(picture, &Picture::clicked, this, entry.handler);
     }
 
-    spieler1 = new Picture(this, "spieler1", {0, 0}, builtInPicture(":/assets/ball-bright-1.ppm"));
-    spieler2 =
-        new Picture(this, "spieler2", {424, 0}, builtInPicture(":/assets/ball-bright-2.ppm"));
+    spieler1 = new Picture(this, "spieler1", {0, 0}, bright1);
+    spieler2 = new Picture(this, "spieler2", {424, 0}, bright2);
     spieler2->hide();
 }
 
@@ -159,6 +163,13 @@ void TForm1::createCommands() {
 
 Picture* TForm1::ballPicture(Ball ball, Cell cell) const {
     return balls_[ballSlot(ball)][game::cellIndex(cell)];
+}
+
+int TForm1::columnServedBy(const Picture* area) const {
+    for (const ColumnArea& entry : columnAreas)
+        if (this->*entry.area == area)
+            return entry.column;
+    return 0;
 }
 
 Picture* TForm1::columnArea(int column) const {
@@ -180,35 +191,35 @@ void TForm1::showBoard() {
     setShown(spieler2, board_.indicator2Shown);
 }
 
-void TForm1::dropInColumn(int column) {
-    game::drop(board_, column);
+void TForm1::dropInColumnOf(const Picture* area) {
+    game::drop(board_, columnServedBy(area));
     showBoard();
     check->click(); // the win check runs after every click on a column
 }
 
 void TForm1::Image10Click() {
-    dropInColumn(3);
+    dropInColumnOf(Image10);
 }
 void TForm1::Image11Click() {
-    dropInColumn(4);
+    dropInColumnOf(Image11);
 }
 void TForm1::Image12Click() {
-    dropInColumn(1);
+    dropInColumnOf(Image12);
 }
 void TForm1::Image13Click() {
-    dropInColumn(5);
+    dropInColumnOf(Image13);
 }
 void TForm1::Image14Click() {
-    dropInColumn(2);
+    dropInColumnOf(Image14);
 }
 void TForm1::Image15Click() {
-    dropInColumn(6);
+    dropInColumnOf(Image15);
 }
 void TForm1::Image16Click() {
-    dropInColumn(7);
+    dropInColumnOf(Image16);
 }
 void TForm1::Image17Click() {
-    dropInColumn(8);
+    dropInColumnOf(Image17);
 }
 
 void TForm1::checkClick() {

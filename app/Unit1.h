@@ -50,7 +50,8 @@ class TForm1 : public QWidget {
   private:
     void createBoard();
     void createCommands();
-    void dropInColumn(int column);
+    int columnServedBy(const Picture* area) const;
+    void dropInColumnOf(const Picture* area);
     void showBoard();
 
     game::Board board_;

@@ -25,10 +25,7 @@ ButtonKey buttonKey(const QKeyEvent* event) {
 
 PushButton::PushButton(QWidget* parent, const QString& name, const QString& caption,
                        const QRect& area)
-    : KeyedButton(parent) {
-    setObjectName(name);
-    setText(caption);
-    setGeometry(area);
+    : KeyedButton(parent, name, caption, area) {
     // Enter is handled by the button itself; a default button would also take
     // Enter while the focus is elsewhere in its window.
     setAutoDefault(false);
@@ -37,10 +34,7 @@ PushButton::PushButton(QWidget* parent, const QString& name, const QString& capt
 
 OffscreenButton::OffscreenButton(QWidget* parent, const QString& name, const QString& caption,
                                  const QRect& area)
-    : KeyedButton(parent) {
-    setObjectName(name);
-    setText(caption);
-    setGeometry(area);
+    : KeyedButton(parent, name, caption, area) {
     setFocusPolicy(Qt::StrongFocus);
 }
 

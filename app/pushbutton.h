@@ -10,10 +10,15 @@
 enum class ButtonKey { none, click, focusBack, focusOn };
 ButtonKey buttonKey(const QKeyEvent* event);
 
-// Adds those keys to a kind of button.
+// Adds those keys to a kind of button, and names and places it.
 template <typename Button> class KeyedButton : public Button {
   protected:
-    using Button::Button;
+    KeyedButton(QWidget* parent, const QString& name, const QString& caption, const QRect& area)
+        : Button(parent) {
+        this->setObjectName(name);
+        this->setText(caption);
+        this->setGeometry(area);
+    }
     void keyPressEvent(QKeyEvent* event) override {
         switch (buttonKey(event)) {
         case ButtonKey::click:
