@@ -79,6 +79,16 @@ class RealWindow : public ::testing::Test {
         });
     }
 
+    // Reads the main window's place afresh: whether its frame stands in the
+    // middle of the 1280 x 1024 screen. A window whose frame the window
+    // manager told late moves there once it is painted.
+    bool mainFrameCentred() {
+        if (!findWindow(*x_, mainTitle, main_, 1))
+            return false;
+        const QRect frame = main_.frameRect();
+        return frame.topLeft() == QPoint((1280 - frame.width()) / 2, (1024 - frame.height()) / 2);
+    }
+
     // Time for an input that should change nothing to have been handled.
     static void settle() { sleepFor(0.2); }
 
@@ -162,16 +172,9 @@ const std::string emptyBoard = "......../......../......../......../......../...
 TEST_F(RealWindow, StartScreen) {
     EXPECT_EQ(x_->x({"xdotool", "getwindowname", main_.id}), mainTitle + "\n");
     EXPECT_EQ(main_.client.size(), QSize(473, 348));
-    QRect frame;
-    auto centred = [&] {
-        XWindow now;
-        if (!findWindow(*x_, mainTitle, now, 1))
-            return false;
-        frame = now.frameRect();
-        return frame.topLeft() == QPoint((1280 - frame.width()) / 2, (1024 - frame.height()) / 2);
-    };
-    EXPECT_TRUE(waitFor(centred)) << "frame at " << frame.x() << "," << frame.y() << ", "
-                                  << frame.width() << " x " << frame.height();
+    EXPECT_TRUE(waitFor([&] { return mainFrameCentred(); }))
+        << "frame at " << main_.frameRect().x() << "," << main_.frameRect().y() << ", "
+        << main_.frameRect().width() << " x " << main_.frameRect().height();
     const std::string hints = x_->x({"xprop", "-id", main_.id, "WM_NORMAL_HINTS"});
     EXPECT_NE(hints.find("minimum size: 473 by 348"), std::string::npos) << hints;
     EXPECT_NE(hints.find("maximum size: 473 by 348"), std::string::npos) << hints;
@@ -330,9 +333,13 @@ TEST_F(RealWindow, KeyboardRules) {
 TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
     XWindow dialog;
     ASSERT_TRUE(openDialog(help, helpTitle, dialog));
-    const QRect screen(0, 0, 1280, 1024), frame = dialog.frameRect();
-    EXPECT_EQ(frame.topLeft(),
-              QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
+    EXPECT_TRUE(waitFor([&] { // as for the main window, a late frame is centred at the first paint
+        if (!findWindow(*x_, helpTitle, dialog, 1))
+            return false;
+        const QRect frame = dialog.frameRect();
+        return frame.topLeft() == QPoint((1280 - frame.width()) / 2, (1024 - frame.height()) / 2);
+    })) << "dialog frame at "
+        << dialog.frameRect().x() << "," << dialog.frameRect().y();
     EXPECT_EQ(dialog.client.size(), QSize(356, 157));
     save(x_->screenshot().copy(dialog.client), "help");
     // Dark pixels where the text of the current page stands.
