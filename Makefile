@@ -1,7 +1,7 @@
 # Set-up, build and test in one step each; see README.md.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-BENCH_RUNS ?= 10
+BENCH_RUNS ?= 20
 SANITIZE_BUILD ?= build-sanitize
 
 .PHONY: all deps configure build run test test-sanitize soak bench package pictures clean

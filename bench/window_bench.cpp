@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -89,6 +90,44 @@ class Probe {
         return painted;
     }
 
+    // From now on, every change of the screen is reported: damage to the
+    // root window covers all drawing in the windows on it.
+    void watchScreen() {
+        screenDamage_ = xcb_generate_id(c_);
+        xcb_damage_create(c_, screenDamage_, root_, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_damage_subtract(c_, screenDamage_, XCB_NONE, XCB_NONE);
+        drain();
+    }
+
+    void stopWatchingScreen() {
+        xcb_damage_destroy(c_, screenDamage_);
+        drain();
+    }
+
+    // Waits until the screen changes, or 50 ms at most so that nothing is
+    // missed for good; false once `deadline` has passed.
+    bool waitForScreenChange(Clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        bool changed = false;
+        pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+                changed = changed || isDamage(event, screenDamage_);
+                std::free(event);
+            }
+            if (changed || poll(&fd, 1, int(std::min<long>(left.count(), 50))) <= 0)
+                break;
+        }
+        // Asks for the next report, so that one arrives for every change still
+        // to come; what the screen shows is read after this.
+        xcb_damage_subtract(c_, screenDamage_, XCB_NONE, XCB_NONE);
+        xcb_flush(c_);
+        return true;
+    }
+
     // Counts the paints that reach the window during `seconds`.
     int paintsDuring(
         xcb_window_t window, double seconds, const std::function<void()>& meanwhile = [] {}) {
@@ -105,7 +144,7 @@ class Probe {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
-                if ((event->response_type & 0x7f) == damageEvent_ + XCB_DAMAGE_NOTIFY)
+                if (isDamage(event, damage))
                     ++paints;
                 std::free(event);
             }
@@ -117,6 +156,19 @@ class Probe {
     }
 
   private:
+    bool isDamage(const xcb_generic_event_t* event, xcb_damage_damage_t damage) const {
+        return (event->response_type & 0x7f) == damageEvent_ + XCB_DAMAGE_NOTIFY &&
+               reinterpret_cast<const xcb_damage_notify_event_t*>(event)->damage == damage;
+    }
+
+    // Waits for the server to have seen every request so far, and drops the
+    // events that arrived until then.
+    void drain() {
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_))
+            std::free(event);
+    }
+
     xcb_atom_t atom(const char* name) {
         auto* reply =
             xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
@@ -129,6 +181,7 @@ class Probe {
     xcb_window_t root_;
     xcb_atom_t clientList_, wmPid_;
     std::uint8_t damageEvent_ = 0;
+    xcb_damage_damage_t screenDamage_ = 0;
 };
 
 // Where the programs' own complaints go: they are not figures.
@@ -145,17 +198,20 @@ struct Started {
 
 Started start(const Program& program, XSession& x, Probe& probe) {
     Started s;
+    probe.watchScreen();
     const auto t0 = Clock::now();
     s.process = Child({program.path}, x.display(), {{quiet(), STDERR_FILENO}});
     const auto deadline = t0 + std::chrono::seconds(20);
-    while (Clock::now() < deadline) {
+    // The window is looked at only when the screen has changed, so the probe
+    // puts no load of its own on the X server while the program starts.
+    while (probe.waitForScreenChange(deadline)) {
         if (!s.window)
             s.window = probe.windowOf(s.process.pid());
         if (s.window && probe.pixelIs(s.window, program.probe, program)) {
             s.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            probe.stopWatchingScreen();
             return s;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     throw std::runtime_error(std::string(program.name) + " showed no first frame");
 }
@@ -234,7 +290,7 @@ void winAGame(XSession& x, xcb_window_t window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
     const Program floor{
         "floor", FLOOR_BINARY, [](const std::uint8_t* p) { return near(p, 0, 0, 0); }, {200, 150}};
     const Program game{"game",
