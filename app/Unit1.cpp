@@ -95,7 +95,7 @@ TForm1::TForm1() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(clientSize);
-    askForFrame(this); // answered while the board is being made
+    askForFrame(this); // answered while the rest of the frame is set up
     setWindowIcon(QIcon(builtInPicture(":/assets/icon.ppm")));
     setAutoFillBackground(true);
     QPalette black = palette();
@@ -105,7 +105,20 @@ TForm1::TForm1() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
+}
 
+// The controls are made as soon as the window manager has been asked to map
+// the window: framing and mapping it takes the window manager longer than
+// making them, so the first frame still shows them all, and the wait is not
+// spent twice. (The first control to show itself also starts the toolkit's
+// accessibility bridge, which waits for the session bus.)
+void TForm1::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (visible && !check)
+        createControls();
+}
+
+void TForm1::createControls() {
     // Children are created bottom to top: Qt stacks later siblings above
     // earlier ones, for painting and for taking clicks alike.
     createBoard();
@@ -114,6 +127,10 @@ TForm1::TForm1() {
     win = new OffscreenButton(this, "win", "win", {512, 128, 25, 25});
     connect(check, &QAbstractButton::clicked, this, &TForm1::checkClick);
     connect(win, &QAbstractButton::clicked, this, &TForm1::winClick);
+    // Children made for a window already shown stay hidden until shown.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!control->isWindow() && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            control->show();
     check->setFocus(); // the first tab stop, focused when the window is first activated
 }
 
@@ -122,24 +139,6 @@ void TForm1::createBoard() {
     for (int k = 0; k < 9; ++k)
         rods[k] = new Picture(this, QString("Image%1").arg(k + 1), {8 + 56 * k, 56}, rod);
 
-    QPixmap bright1, bright2; // the indicators show the very same pictures
-    for (const BallSet& set : ballSets) {
-        const QPixmap image = builtInPicture(set.image);
-        if (set.ball == Ball::bright1)
-            bright1 = image;
-        if (set.ball == Ball::bright2)
-            bright2 = image;
-        for (int column = 1; column <= game::columns; ++column) {
-            for (int row = 1; row <= game::rows; ++row) {
-                const Cell cell{column, row};
-                auto* picture =
-                    new Picture(this, ballName(set.prefix, cell), cellPosition(cell), image);
-                picture->hide();
-                balls_[ballSlot(set.ball)][game::cellIndex(cell)] = picture;
-            }
-        }
-    }
-
     for (const ColumnArea& entry : columnAreas) {
         const QRect area(cellPosition({entry.column, 6}).x(), 48, 49, 297);
         Picture* picture = new Picture(this, entry.name, area);
@@ -147,9 +146,47 @@ void TForm1::createBoard() {
         connect(picture, &Picture::clicked, this, entry.handler);
     }
 
-    spieler1 = new Picture(this, "spieler1", {0, 0}, bright1);
-    spieler2 = new Picture(this, "spieler2", {424, 0}, bright2);
+    // The indicators show the very same pictures as the bright balls.
+    spieler1 = new Picture(this, "spieler1", {0, 0}, ballImage(Ball::bright1));
+    spieler2 = new Picture(this, "spieler2", {424, 0}, ballImage(Ball::bright2));
     spieler2->hide();
+}
+
+const QPixmap& TForm1::ballImage(Ball ball) {
+    QPixmap& image = ballImages_[ballSlot(ball)];
+    for (const BallSet& set : ballSets)
+        if (set.ball == ball && image.isNull())
+            image = builtInPicture(set.image);
+    return image;
+}
+
+// The 192 ball pictures are all hidden at start, so the first frame does not
+// wait for them: they are made just after it, or at their first use if that
+// comes sooner. They lie beneath the column click areas, as if made first.
+void TForm1::createBallPictures() {
+    if (ballsMade_)
+        return;
+    ballsMade_ = true;
+    for (const BallSet& set : ballSets) {
+        const QPixmap& image = ballImage(set.ball);
+        for (int column = 1; column <= game::columns; ++column) {
+            for (int row = 1; row <= game::rows; ++row) {
+                const Cell cell{column, row};
+                auto* picture =
+                    new Picture(this, ballName(set.prefix, cell), cellPosition(cell), image);
+                picture->hide();
+                picture->stackUnder(Image10);
+                balls_[ballSlot(set.ball)][game::cellIndex(cell)] = picture;
+            }
+        }
+    }
+}
+
+// The window's own paint is only its black background, which the toolkit
+// fills; the first one marks the first frame.
+void TForm1::paintEvent(QPaintEvent*) {
+    if (!ballsMade_)
+        QMetaObject::invokeMethod(this, &TForm1::createBallPictures, Qt::QueuedConnection);
 }
 
 void TForm1::createCommands() {
@@ -161,7 +198,8 @@ void TForm1::createCommands() {
     }
 }
 
-Picture* TForm1::ballPicture(Ball ball, Cell cell) const {
+Picture* TForm1::ballPicture(Ball ball, Cell cell) {
+    createBallPictures();
     return balls_[ballSlot(ball)][game::cellIndex(cell)];
 }
 
@@ -182,6 +220,7 @@ Picture* TForm1::columnArea(int column) const {
 // Brings every picture in line with the board state. Only pictures whose flag
 // changes are touched, so only they are repainted.
 void TForm1::showBoard() {
+    createBallPictures();
     for (const BallSet& set : ballSets)
         for (int i = 0; i < game::cellCount; ++i)
             setShown(balls_[ballSlot(set.ball)][i], board_.balls[i] == set.ball);

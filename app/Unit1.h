@@ -1,10 +1,11 @@
 // The main window: the board, the four command pictures and the two buttons
 // beyond the right edge through which the game runs its win check and its
-// end-of-game display.
+// end-of-game display. Its controls are made when it is first shown.
 #pragma once
 
 #include "game/board.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 
@@ -16,17 +17,19 @@ class TForm1 : public QWidget {
 
   public:
     TForm1();
+    void setVisible(bool visible) override;
 
     // Rods Image1..Image9, left to right.
     std::array<Picture*, 9> rods{};
     // The column click areas, by the column they serve: Image12 serves column 1.
-    Picture *Image10, *Image11, *Image12, *Image13, *Image14, *Image15, *Image16, *Image17;
-    Picture *spieler1, *spieler2;
-    Picture *Image18, *Image19, *Image20, *Image21;
-    OffscreenButton *check, *win;
+    Picture *Image10 = nullptr, *Image11 = nullptr, *Image12 = nullptr, *Image13 = nullptr,
+            *Image14 = nullptr, *Image15 = nullptr, *Image16 = nullptr, *Image17 = nullptr;
+    Picture *spieler1 = nullptr, *spieler2 = nullptr;
+    Picture *Image18 = nullptr, *Image19 = nullptr, *Image20 = nullptr, *Image21 = nullptr;
+    OffscreenButton *check = nullptr, *win = nullptr;
 
     // The picture of one cell that shows the given ball (not Ball::none).
-    Picture* ballPicture(game::Ball ball, game::Cell cell) const;
+    Picture* ballPicture(game::Ball ball, game::Cell cell);
     // The click area of a column, 1 to 8.
     Picture* columnArea(int column) const;
     const game::Board& board() const { return board_; }
@@ -48,8 +51,12 @@ class TForm1 : public QWidget {
     void winClick();
 
   private:
+    void createControls();
     void createBoard();
     void createCommands();
+    void createBallPictures();
+    const QPixmap& ballImage(game::Ball ball);
+    void paintEvent(QPaintEvent*) override;
     int columnServedBy(const Picture* area) const;
     void dropInColumnOf(const Picture* area);
     void showBoard();
@@ -57,6 +64,8 @@ class TForm1 : public QWidget {
     game::Board board_;
     // Indexed by ball kind (Ball::bright1 - 1 ...) and cell index.
     std::array<std::array<Picture*, game::cellCount>, 4> balls_{};
+    std::array<QPixmap, 4> ballImages_;
+    bool ballsMade_ = false;
 };
 
 extern TForm1* Form1;

@@ -45,13 +45,20 @@ std::vector<Control> expectedControls() {
 
 class MainWindow : public WindowTest {};
 
-TEST_F(MainWindow, HoldsItsControlsInStackingOrderWithTheirPlacesAndSizes) {
-    std::vector<QWidget*> children;
-    for (QObject* child : Form1->children())
+std::vector<QWidget*> controlsOf(QWidget* window) {
+    std::vector<QWidget*> controls;
+    for (QObject* child : window->children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
-            children.push_back(w);
+            controls.push_back(w);
+    return controls;
+}
+
+// The hidden ball pictures are made just after the first frame, without any
+// move asking for them, and take their places beneath the click areas.
+TEST_F(MainWindow, HoldsItsControlsInStackingOrderWithTheirPlacesAndSizes) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return controlsOf(Form1).size() == 217; }));
+    const std::vector<QWidget*> children = controlsOf(Form1);
     const std::vector<Control> expected = expectedControls();
-    ASSERT_EQ(children.size(), 217u);
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(children[i]->objectName(), expected[i].name) << "place " << i;
         EXPECT_EQ(children[i]->geometry(), expected[i].area) << qPrintable(expected[i].name);
