@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     showMainWindow();
     if (!QTest::qWaitForWindowExposed(Form1))
         return 1;
+    // The hidden ball pictures are made just after the first frame.
+    if (!QTest::qWaitFor([] { return pictures().size() == 215; }))
+        return 1;
     PaintArea paints;
     app.installEventFilter(&paints);
     const std::vector<QWidget*> all = pictures();
