@@ -38,6 +38,13 @@ constexpr BallSet ballSets[] = {
     {Ball::bright2, "h2", ":/assets/ball-bright-2.ppm"},
 };
 
+const char* imageOf(Ball ball) {
+    for (const BallSet& set : ballSets)
+        if (set.ball == ball)
+            return set.image;
+    return nullptr;
+}
+
 int ballSlot(Ball ball) {
     return static_cast<int>(ball) - 1;
 }
@@ -152,11 +159,11 @@ void TForm1::createBoard() {
     spieler2->hide();
 }
 
+// Loaded once, and shared by the indicators and the ball pictures.
 const QPixmap& TForm1::ballImage(Ball ball) {
     QPixmap& image = ballImages_[ballSlot(ball)];
-    for (const BallSet& set : ballSets)
-        if (set.ball == ball && image.isNull())
-            image = builtInPicture(set.image);
+    if (image.isNull())
+        image = builtInPicture(imageOf(ball));
     return image;
 }
 
@@ -164,9 +171,8 @@ const QPixmap& TForm1::ballImage(Ball ball) {
 // wait for them: they are made just after it, or at their first use if that
 // comes sooner. They lie beneath the column click areas, as if made first.
 void TForm1::createBallPictures() {
-    if (ballsMade_)
+    if (ballsMade())
         return;
-    ballsMade_ = true;
     for (const BallSet& set : ballSets) {
         const QPixmap& image = ballImage(set.ball);
         for (int column = 1; column <= game::columns; ++column) {
@@ -185,7 +191,7 @@ void TForm1::createBallPictures() {
 // The window's own paint is only its black background, which the toolkit
 // fills; the first one marks the first frame.
 void TForm1::paintEvent(QPaintEvent*) {
-    if (!ballsMade_)
+    if (!ballsMade())
         QMetaObject::invokeMethod(this, &TForm1::createBallPictures, Qt::QueuedConnection);
 }
 

@@ -65,7 +65,7 @@ class TForm1 : public QWidget {
     // Indexed by ball kind (Ball::bright1 - 1 ...) and cell index.
     std::array<std::array<Picture*, game::cellCount>, 4> balls_{};
     std::array<QPixmap, 4> ballImages_;
-    bool ballsMade_ = false;
+    bool ballsMade() const { return balls_[0][0] != nullptr; }
 };
 
 extern TForm1* Form1;

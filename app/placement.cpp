@@ -82,11 +82,13 @@ void askForFrame(QWidget* window) {
     xcb_connection_t* connection = x11Connection();
     if (!connection)
         return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (std::find(asked.begin(), asked.end(), id) != asked.end())
+        return; // the answer is on its way
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t request = frameAtoms(connection).request;
     if (!windowManagerSupports(connection, root, request))
         return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -157,9 +159,7 @@ void centreBeforeFirstShowing(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    if (std::find(asked.begin(), asked.end(), id) == asked.end())
-        askForFrame(window);
+    askForFrame(window);
     const QMargins frame = frameAnswer(window);
     const QPoint framePosition =
         centredFramePosition(screen->geometry(), window->size().grownBy(frame));

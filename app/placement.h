@@ -14,7 +14,8 @@ QPoint centredFramePosition(const QRect& screen, const QSize& frame);
 
 // Asks the window manager now for the frame it will put around a window that
 // has its title, flags and size, so that the answer can arrive while the
-// window's contents are being made.
+// window's contents are being made. Asking again before the answer has been
+// read sends nothing.
 void askForFrame(QWidget* window);
 
 // Moves a window that has never been shown into the middle of its screen,

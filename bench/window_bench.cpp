@@ -135,10 +135,8 @@ class Probe {
         xcb_damage_create(c_, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         // Some servers report a window's whole area once as the damage object
         // is made; that is no paint of the program's, so it is dropped.
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
         sleepFor(0.05);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c_))
-            std::free(event);
+        drain();
         int paints = 0;
         meanwhile();
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
