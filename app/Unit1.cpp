@@ -103,7 +103,7 @@ TForm1::TForm1() {
                    Qt::WindowCloseButtonHint);
     setFixedSize(clientSize);
     askForFrame(this); // answered while the rest of the frame is set up
-    setWindowIcon(QIcon(builtInPicture(":/assets/icon.ppm")));
+    setWindowIcon(builtInIcon(":/assets/icon.ppm"));
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

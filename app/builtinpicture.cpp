@@ -40,9 +40,17 @@ QPixmap read(const QString& path) {
 
 } // namespace
 
+namespace {
+
+bool sharpScreen() {
+    return qApp && qApp->devicePixelRatio() > 1.0;
+}
+
+} // namespace
+
 QPixmap builtInPicture(const char* path) {
     const QString plain = QString::fromLatin1(path);
-    if (qApp && qApp->devicePixelRatio() > 1.0) {
+    if (sharpScreen()) {
         const int dot = int(plain.lastIndexOf('.'));
         QPixmap sharp = read(plain.left(dot) + "@2x" + plain.mid(dot));
         if (!sharp.isNull()) {
@@ -51,4 +59,11 @@ QPixmap builtInPicture(const char* path) {
         }
     }
     return read(plain);
+}
+
+QIcon builtInIcon(const char* path) {
+    QIcon icon(read(QString::fromLatin1(path)));
+    if (sharpScreen())
+        icon.addPixmap(builtInPicture(path));
+    return icon;
 }

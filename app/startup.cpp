@@ -30,26 +30,41 @@ void destroyWindows() {
 
 namespace {
 
-void explainMissingDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (display && *display)
-        std::fprintf(stderr, "zarvel: cannot open the display \"%s\"\n", display);
-    else if (wayland && *wayland)
-        std::fprintf(stderr, "zarvel: cannot open the Wayland display \"%s\"\n", wayland);
+// The toolkit's first complaint while it opens the display: the reason when
+// opening it then fails.
+QString firstComplaint;
+
+void say(const QString& line) {
+    std::fprintf(stderr, "zarvel: %s\n", qPrintable(line));
+}
+
+void explainFailedStart(const QString& reason) {
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (reason.startsWith("could not connect to display") && !display.isEmpty())
+        say(QString("cannot open the display \"%1\"").arg(display));
+    else if (reason.startsWith("could not connect to display") && wayland.isEmpty())
+        say("no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    else if (reason.startsWith("could not connect to display"))
+        say("no display to open: DISPLAY is not set");
+    else if (reason.startsWith("Failed to create wl_display"))
+        say(QString("cannot open the Wayland display \"%1\"").arg(wayland));
     else
-        std::fprintf(stderr,
-                     "zarvel: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+        say("cannot start the window system: " + reason);
 }
 
 // While the display is being opened, the toolkit's own complaints are held
 // back: failing to open any display is fatal to it and would abort with a core
-// dump, so that becomes one line of ours and a plain exit instead.
-void displayMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
-    if (type != QtFatalMsg)
-        return;
-    explainMissingDisplay();
-    std::_Exit(1);
+// dump, so that becomes one line of ours, naming the toolkit's reason, and a
+// plain exit instead.
+void displayMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    const QString firstLine = message.section('\n', 0, 0).trimmed();
+    if (type == QtFatalMsg) {
+        explainFailedStart(firstComplaint.isEmpty() ? firstLine : firstComplaint);
+        std::_Exit(1);
+    }
+    if (firstComplaint.isEmpty() && (type == QtWarningMsg || type == QtCriticalMsg))
+        firstComplaint = firstLine;
 }
 
 } // namespace

@@ -23,13 +23,8 @@ class Dialogs : public WindowTest {
     // Clicks a command picture and runs `whileOpen` inside the dialog's own
     // event loop; whatever is still open afterwards is closed.
     static void open(Picture* command, std::function<void()> whileOpen) {
-        bool ran = false;
-        whenADialogOpens([&] {
-            ran = true;
-            whileOpen();
-        });
-        click(centreOf(command));
-        EXPECT_TRUE(ran) << "no dialog opened";
+        EXPECT_EQ(clickOpening(centreOf(command), std::move(whileOpen)), dialogOf(command))
+            << "opened by " << qPrintable(command->objectName());
     }
     static void openHelp(std::function<void()> whileOpen) { open(Form1->Image21, whileOpen); }
     static void openInfo(std::function<void()> whileOpen) { open(Form1->Image20, whileOpen); }
@@ -365,7 +360,12 @@ TEST_F(Dialogs, TextsAreTheSameUnderTheCLocale) {
         QCoreApplication::applicationFilePath(),
         {"--gtest_filter=Dialogs.HelpLayoutAndTexts:Dialogs.TextsAreTheSameUnderTheCLocale"});
     ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    // Quoted with GoogleTest's skip marker defused: ctest would take this
+    // test for a skipped one if the marker stood in its output.
+    const QString output =
+        QString::fromUtf8(child.readAllStandardOutput()).replace("[  SKIPPED ]", "[  skipped ]");
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests.")) << "both ran: " << qPrintable(output);
 }
 
 } // namespace

@@ -84,8 +84,7 @@ TEST_F(Keyboard, TheFocusSurvivesADialog) {
     for (Picture* command : {Form1->Image21, Form1->Image20}) {
         key(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), Form1->win);
-        whenADialogOpens([] {});
-        click(centreOf(command));
+        EXPECT_EQ(clickOpening(centreOf(command)), dialogOf(command));
         EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
         EXPECT_EQ(QApplication::focusWidget(), Form1->win);
         key(Qt::Key_Tab);

@@ -6,7 +6,6 @@
 #include "app/builtinpicture.h"
 
 #include <QDir>
-#include <QProcess>
 #include <fstream>
 #include <string>
 
@@ -28,9 +27,12 @@ void playAWonGame() {
                       Form1->Image18->geometry().center());
 }
 
-void openAndClose(Picture* command, QWidget* dialog) {
-    QTimer::singleShot(0, [dialog] { dialog->close(); });
-    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, command->geometry().center());
+// Whether the click on the command picture opened its dialog.
+bool openAndClose(Picture* command, QWidget* dialog) {
+    return openedBy([command] {
+               QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                                 command->geometry().center());
+           }) == dialog;
 }
 
 TEST(LongRun, ThousandsOfGamesAndDialogsDoNotGrow) {
@@ -38,14 +40,16 @@ TEST(LongRun, ThousandsOfGamesAndDialogsDoNotGrow) {
     showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     playAWonGame();
-    openAndClose(Form1->Image21, Form2);
-    openAndClose(Form1->Image20, Form3);
+    ASSERT_TRUE(openAndClose(Form1->Image21, Form2));
+    ASSERT_TRUE(openAndClose(Form1->Image20, Form3));
     const long afterFirst = residentKilobytes();
+    int opened = 0;
     for (int i = 1; i < 2000; ++i) {
         playAWonGame();
-        openAndClose(Form1->Image21, Form2);
-        openAndClose(Form1->Image20, Form3);
+        opened += openAndClose(Form1->Image21, Form2);
+        opened += openAndClose(Form1->Image20, Form3);
     }
+    EXPECT_EQ(opened, 2 * 1999) << "every click on Hilfe and Info opened its dialog";
     QCoreApplication::processEvents();
     const long afterAll = residentKilobytes();
     EXPECT_EQ(Form1->board(), game::Board{});
@@ -58,38 +62,14 @@ TEST(LongRun, ThousandsOfGamesAndDialogsDoNotGrow) {
     destroyWindows(); // as the program does when it quits
 }
 
-// The same clicks must reach the same controls when the toolkit scales the
-// whole window, run again in child processes with the scale factor set.
-TEST(ScaledWindow, ClicksStillReachTheControlUnderThem) {
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        GTEST_SKIP() << "already the child";
-    for (const char* factor : {"2", "1.5"}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_SCALE_FACTOR", factor);
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=Mouse.*:MainWindow.*:Keyboard.*:Sharp.*"});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QByteArray output = child.readAllStandardOutput();
-        EXPECT_EQ(child.exitCode(), 0) << "QT_SCALE_FACTOR=" << factor << "\n"
-                                       << output.right(3000).toStdString();
-        EXPECT_TRUE(output.contains("tests from 4 test suites ran")) << "the child ran them";
-    }
-}
-
-} // namespace
-
-namespace {
-
-// Run in the child processes above at a scale factor of 2: the window keeps
+// Run at a scale factor of 2 (ctest sets it): the window keeps
 // its layout in logical pixels, and every picture is drawn from its picture
 // at twice the resolution, device pixel for device pixel, not scaled up.
 class Sharp : public WindowTest {};
 
 TEST_F(Sharp, PicturesAreDrawnAtTheDevicesResolution) {
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") != "2")
-        GTEST_SKIP() << "runs at a scale factor of 2";
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0)
+        << "runs at a scale factor of 2, as ctest's window.scale2.* entries do";
     EXPECT_EQ(Form1->size(), QSize(473, 348)) << "logical pixels";
     clickColumn(1);
     const QImage shot = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);

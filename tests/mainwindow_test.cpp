@@ -76,7 +76,16 @@ TEST_F(MainWindow, FrameTitleSizeAndIcon) {
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(Form1->palette().color(QPalette::Window), QColor(Qt::black));
-    EXPECT_TRUE(Form1->windowIcon().availableSizes().contains(QSize(32, 32)));
+    // The 32 x 32 picture at every device pixel ratio; where the ratio is
+    // above 1, its copy at twice the resolution beside it.
+    const QIcon icon = Form1->windowIcon();
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32),
+              QImage(":/assets/icon.ppm").convertToFormat(QImage::Format_RGB32));
+    if (qApp->devicePixelRatio() > 1.0) {
+        EXPECT_EQ(icon.pixmap(QSize(32, 32), 2.0).toImage().convertToFormat(QImage::Format_RGB32),
+                  QImage(":/assets/icon@2x.ppm").convertToFormat(QImage::Format_RGB32));
+    }
     EXPECT_EQ(QApplication::activeWindow(), Form1);
 }
 
@@ -136,14 +145,13 @@ TEST_F(MainWindow, NewGameFromEveryPhase) {
 TEST_F(MainWindow, ADialogBlocksTheBoardAndTheGameGoesOnAfterIt) {
     clickColumn(2);
     for (Picture* command : {Form1->Image21, Form1->Image20}) {
-        bool opened = false;
-        whenADialogOpens([&] {
-            opened = Form2->isVisible() || Form3->isVisible();
-            clickColumn(3); // the main window takes no input now
-            click(centreOf(Form1->Image18));
-        });
-        click(centreOf(command));
-        EXPECT_TRUE(opened) << qPrintable(command->objectName());
+        EXPECT_EQ(clickOpening(centreOf(command),
+                               [] {
+                                   clickColumn(3); // the main window takes no input now
+                                   click(centreOf(Form1->Image18));
+                               }),
+                  dialogOf(command))
+            << qPrintable(command->objectName());
         EXPECT_EQ(Form1->board().columnFill[2], 0);
         EXPECT_EQ(Form1->board().columnFill[1], 1);
     }

@@ -232,18 +232,36 @@ class Driver {
     Model model;
     Counts counts;
 
+    // Any dialog that an event opens is noted, and closed again from inside
+    // its own event loop.
+    Driver() {
+        dialogWatch_.setSingleShot(true);
+        QObject::connect(&dialogWatch_, &QTimer::timeout, [this] {
+            openedDialog_ = QApplication::activeModalWidget();
+            if (!openedDialog_)
+                return;
+            if (whileOpen_)
+                whileOpen_(openedDialog_);
+            if (openedDialog_->isVisible())
+                openedDialog_->close();
+        });
+    }
+
     // Applies one event to the window and to the model; returns a description
     // of the first difference afterwards, if any.
     std::optional<std::string> apply(const Event& e) {
         QWindow* w = Form1->windowHandle();
+        expectedDialog_ = openedDialog_ = nullptr;
+        whileOpen_ = nullptr;
+        dialogWatch_.start(0);
         switch (e.kind) {
         case Event::click:
-            closeDialogItOpens(hitAt(model, e.at));
+            expectDialogOf(hitAt(model, e.at));
             QTest::mouseClick(w, Qt::LeftButton, {}, e.at);
             act(hitAt(model, e.at));
             break;
         case Event::doubleClick:
-            closeDialogItOpens(hitAt(model, e.at));
+            expectDialogOf(hitAt(model, e.at));
             QTest::mouseDClick(w, Qt::LeftButton, {}, e.at);
             act(hitAt(model, e.at));
             break;
@@ -251,8 +269,9 @@ class Driver {
             const Hit pressed = hitAt(model, e.at);
             const bool clicks = pressed == hitAt(model, e.to);
             QTest::mousePress(w, Qt::LeftButton, {}, e.at);
-            if (clicks) // after the press, which runs pending timers itself
-                closeDialogItOpens(pressed);
+            dialogWatch_.start(0); // after the press, which runs pending timers itself
+            if (clicks)
+                expectDialogOf(pressed);
             QTest::mouseRelease(w, Qt::LeftButton, {}, e.to);
             if (clicks)
                 act(pressed);
@@ -269,18 +288,22 @@ class Driver {
             openDialog(e);
             break;
         }
+        dialogWatch_.stop();
         return difference();
     }
 
   private:
-    // A click on Hilfe or Info opens its dialog modally; it is closed again
-    // from inside the dialog's own event loop.
-    void closeDialogItOpens(const Hit& hit) {
+    QTimer dialogWatch_;
+    QWidget* expectedDialog_ = nullptr;
+    QWidget* openedDialog_ = nullptr;
+    std::function<void(QWidget*)> whileOpen_;
+
+    // A click on Hilfe or Info opens exactly its own dialog, modally.
+    void expectDialogOf(const Hit& hit) {
         if (hit.target != Target::help && hit.target != Target::info)
             return;
         ++counts.dialogs;
-        QWidget* dialog = hit.target == Target::help ? static_cast<QWidget*>(Form2) : Form3;
-        QTimer::singleShot(0, [dialog] { dialog->close(); });
+        expectedDialog_ = hit.target == Target::help ? static_cast<QWidget*>(Form2) : Form3;
     }
 
     void act(const Hit& hit) {
@@ -333,8 +356,8 @@ class Driver {
 
     void openDialog(const Event& e) {
         ++counts.dialogs;
-        QWidget* dialog = e.help ? static_cast<QWidget*>(Form2) : Form3;
-        QTimer::singleShot(0, [dialog, e] {
+        expectedDialog_ = e.help ? static_cast<QWidget*>(Form2) : Form3;
+        whileOpen_ = [e](QWidget* dialog) {
             (void)QTest::qWaitForWindowActive(dialog);
             // The main window takes nothing while the dialog is open.
             QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, {40, 200});
@@ -345,12 +368,14 @@ class Driver {
                                   ok->geometry().center());
             else if (e.closeWay == 1 && ok && QApplication::focusWidget() == ok)
                 QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
-            if (dialog->isVisible())
-                dialog->close();
-        });
+        };
         QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
                           e.help ? QPoint(229, 38) : QPoint(269, 22));
         (void)QTest::qWaitForWindowActive(Form1);
+    }
+
+    static std::string name(const QWidget* dialog) {
+        return dialog ? dialog->objectName().toStdString() : "no dialog";
     }
 
     std::optional<std::string> difference() const {
@@ -381,6 +406,9 @@ class Driver {
                                                   : static_cast<QWidget*>(Form1->check);
         if (QApplication::focusWidget() != expectedFocus)
             why << "focus; ";
+        if (openedDialog_ != expectedDialog_)
+            why << "opened " << name(openedDialog_) << " where " << name(expectedDialog_)
+                << " should have opened; ";
         if (Form2->isVisible() || Form3->isVisible())
             why << "a dialog stayed open; ";
         if (why.str().empty())

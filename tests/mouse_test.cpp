@@ -43,10 +43,7 @@ TEST_F(Mouse, WhereAClickDropsABall) {
 
 TEST_F(Mouse, HelpPictureTakesClicksWhereItOverlapsColumnsFourAndFive) {
     for (QPoint at : {QPoint(210, 48), QPoint(232, 51), QPoint(240, 48), QPoint(247, 51)}) {
-        bool helpOpened = false;
-        whenADialogOpens([&] { helpOpened = Form2->isVisible(); });
-        click(at);
-        EXPECT_TRUE(helpOpened) << at.x() << "," << at.y();
+        EXPECT_EQ(clickOpening(at), Form2) << at.x() << "," << at.y();
         EXPECT_EQ(ballsOnBoard(), 0);
     }
     clickColumn(4);

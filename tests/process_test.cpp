@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -50,21 +51,36 @@ Outcome runGame(const QProcessEnvironment& environment) {
             QString::fromLocal8Bit(game.readAllStandardError())};
 }
 
-TEST(Process, WithoutADisplaySaysSoInOneLineAndExitsWithOne) {
+// Whatever stops the program from opening a window, it says what failed, in
+// one line, and ends with status 1.
+TEST(Process, WithoutADisplaySaysWhyInOneLineAndExitsWithOne) {
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         base.remove(name);
-    QProcessEnvironment unreachable = base;
-    unreachable.insert("DISPLAY", ":4093"); // no server listens there
-
-    for (const auto& [environment, mention] :
-         {std::pair{base, QString("DISPLAY")}, std::pair{unreachable, QString(":4093")}}) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QString>> set;
+        QString says;
+        QString doesNotSay;
+    } cases[] = {
+        {"no display at all", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set", "plugin"},
+        {"no server there", {{"DISPLAY", ":4093"}}, "cannot open the display \":4093\"", "plugin"},
+        {"no such platform plugin", // the display was never tried
+         {{"DISPLAY", ":4093"}, {"QT_QPA_PLATFORM", "nosuchplugin"}},
+         "\"nosuchplugin\"",
+         "display"},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment environment = base;
+        for (const auto& [name, value] : c.set)
+            environment.insert(name, value);
         const Outcome run = runGame(environment);
-        EXPECT_EQ(run.how, QProcess::NormalExit) << "no abort, no core dump";
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors.count('\n'), 1) << qPrintable(run.errors);
+        EXPECT_EQ(run.how, QProcess::NormalExit) << c.what << ": no abort, no core dump";
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.errors.count('\n'), 1) << c.what << ": " << qPrintable(run.errors);
         EXPECT_TRUE(run.errors.startsWith("zarvel: ")) << qPrintable(run.errors);
-        EXPECT_TRUE(run.errors.contains(mention)) << qPrintable(run.errors);
+        EXPECT_TRUE(run.errors.contains(c.says)) << c.what << ": " << qPrintable(run.errors);
+        EXPECT_FALSE(run.errors.contains(c.doesNotSay)) << c.what << ": " << qPrintable(run.errors);
     }
 }
 

@@ -14,7 +14,37 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
+
+// Sends `input` and returns the dialog that it opened, or nullptr if it
+// opened none. `whileOpen` runs inside the dialog's own event loop once the
+// dialog has the focus; then every dialog still open is closed, so that the
+// input returns to the caller.
+inline QWidget* openedBy(const std::function<void()>& input,
+                         const std::function<void()>& whileOpen = {}) {
+    QWidget* opened = nullptr;
+    QTimer watch;
+    watch.setSingleShot(true);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        opened = QApplication::activeModalWidget();
+        if (!opened)
+            return; // the input opened nothing, or has not yet
+        if (whileOpen) {
+            EXPECT_TRUE(QTest::qWaitFor([opened] {
+                return QApplication::focusWidget() &&
+                       QApplication::focusWidget()->window() == opened;
+            })) << "the dialog never took the focus";
+            whileOpen();
+        }
+        for (QWidget* dialog : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)})
+            if (dialog->isVisible())
+                dialog->close();
+    });
+    watch.start(0);
+    input();
+    return opened;
+}
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -46,31 +76,22 @@ class WindowTest : public ::testing::Test {
         QTest::keyClick(window(), Qt::Key(key), modifiers);
     }
 
+    // The dialog that a command picture opens.
+    static QWidget* dialogOf(const Picture* command) {
+        return command == Form1->Image21 ? static_cast<QWidget*>(Form2) : Form3;
+    }
+
     static Picture* picture(const char* name) { return Form1->findChild<Picture*>(name); }
     static bool shown(QWidget* w) { return w->isVisibleTo(Form1); }
     static Picture* ball(game::Ball ball, int column, int row) {
         return Form1->ballPicture(ball, {column, row});
     }
 
-    // Runs `whileOpen` as soon as a dialog's own event loop runs, then closes
-    // the dialog, so that a click that opens one returns to the test.
-    static void whenADialogOpens(std::function<void()> whileOpen) {
-        QTimer::singleShot(0, [whileOpen] {
-            // The dialog takes the focus once the platform has activated it.
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                EXPECT_TRUE(QTest::qWaitFor([dialog] {
-                    return QApplication::focusWidget() &&
-                           QApplication::focusWidget()->window() == dialog;
-                }));
-            }
-            whileOpen();
-            if (Form2->isVisible())
-                Form2->close();
-            if (Form3->isVisible())
-                Form3->close();
-        });
+    // Clicks at `at` and returns the dialog that the click opened, or nullptr
+    // if it opened none; `whileOpen` runs inside that dialog's own event loop.
+    static QWidget* clickOpening(QPoint at, std::function<void()> whileOpen = {}) {
+        return openedBy([at] { click(at); }, std::move(whileOpen));
     }
-
     // Every picture shows exactly what the board state says.
     static void expectPicturesMatchBoard() {
         const game::Board& board = Form1->board();

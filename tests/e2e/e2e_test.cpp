@@ -89,8 +89,21 @@ class RealWindow : public ::testing::Test {
         return frame.topLeft() == QPoint((1280 - frame.width()) / 2, (1024 - frame.height()) / 2);
     }
 
-    // Time for an input that should change nothing to have been handled.
-    static void settle() { sleepFor(0.2); }
+    // The sentinel after an input that should change nothing: the help
+    // dialog opened with the mouse and closed with a click on its OK button.
+    // The program handles its input in order, so once the dialog has come and
+    // gone, every input sent before it has been handled.
+    ::testing::AssertionResult allInputHandled() {
+        XWindow dialog;
+        if (!openDialog(help, helpTitle, dialog))
+            return ::testing::AssertionFailure() << "the sentinel's help dialog did not open";
+        clickIn(dialog, {136 + 37, 128 + 12}); // OK
+        if (!windowGone(*x_, helpTitle))
+            return ::testing::AssertionFailure() << "the sentinel's help dialog did not close";
+        if (!mainWindowActive())
+            return ::testing::AssertionFailure() << "the main window did not get the focus back";
+        return ::testing::AssertionSuccess();
+    }
 
     QImage client() const { return x_->screenshot().copy(main_.client); }
 
@@ -215,7 +228,7 @@ TEST_F(RealWindow, WholeGames) {
     EXPECT_EQ(indicators(), "-");
     save(client(), "won");
     play({3, 2, 1});
-    settle();
+    ASSERT_TRUE(allInputHandled());
     EXPECT_EQ(board(), "......../......../Y......./Yb....../Yb....../Yb......") << "board dead";
 
     clickAt(newGame); // after a win
@@ -224,7 +237,7 @@ TEST_F(RealWindow, WholeGames) {
 
     play({3, 3, 3, 3, 3, 3, 3}); // the seventh ball finds the column full
     ASSERT_TRUE(boardBecomes("..B...../..Y...../..B...../..Y...../..B...../..Y....."));
-    settle();
+    ASSERT_TRUE(allInputHandled());
     EXPECT_EQ(indicators(), "1");
 
     play({5});
@@ -239,7 +252,7 @@ TEST_F(RealWindow, WholeGames) {
     const std::string full = board();
     EXPECT_EQ(full.find_first_of("yb?"), std::string::npos) << "no winner: " << full;
     play({1, 8});
-    settle();
+    ASSERT_TRUE(allInputHandled());
     EXPECT_EQ(board(), full);
     EXPECT_EQ(indicators(), "1");
     clickAt(newGame); // on a full board
@@ -251,7 +264,7 @@ TEST_F(RealWindow, WholeGames) {
 TEST_F(RealWindow, MouseRules) {
     doubleClickAt(inColumn(3));
     ASSERT_TRUE(boardBecomes("......../......../......../......../......../..Y....."));
-    settle();
+    ASSERT_TRUE(allInputHandled());
     EXPECT_EQ(board(), "......../......../......../......../......../..Y.....") << "one ball";
 
     moveTo(main_, inColumn(1)); // pressed on column 1, released on column 2
@@ -269,7 +282,7 @@ TEST_F(RealWindow, MouseRules) {
     }
     for (QPoint miss : {QPoint(68, 200), QPoint(10, 200), QPoint(300, 346), QPoint(300, 46)})
         clickAt(miss);
-    settle();
+    ASSERT_TRUE(allInputHandled());
     EXPECT_EQ(board(), "......../......../......../......../......../..Y.....");
     EXPECT_EQ(game_.wait(0), -1) << "still running";
 
@@ -280,7 +293,7 @@ TEST_F(RealWindow, MouseRules) {
     ASSERT_TRUE(openDialog({244, 49}, helpTitle, dialog)) << "Hilfe over column 5";
     key("Return");
     ASSERT_TRUE(windowGone(*x_, helpTitle));
-    settle();
+    ASSERT_TRUE(allInputHandled());
     EXPECT_EQ(board(), "......../......../......../......../......../..Y.....");
     doubleClickAt(newGame);
     EXPECT_TRUE(boardBecomes(emptyBoard));
@@ -292,7 +305,7 @@ TEST_F(RealWindow, KeyboardRules) {
     key("space"); // the win check: no line, no change
     key("Return");
     key("Escape");
-    settle();
+    ASSERT_TRUE(allInputHandled());
     EXPECT_EQ(board(), "......../......../......../......../B......./Y.......");
     // Each focus key alone moves the focus to win, where Space ends the game,
     // and back to check, where Space changes nothing.
@@ -306,7 +319,7 @@ TEST_F(RealWindow, KeyboardRules) {
         ASSERT_TRUE(boardBecomes("......../......../......../......../B......./Y......."));
         key(toggle);
         key("space");
-        settle();
+        ASSERT_TRUE(allInputHandled());
         EXPECT_EQ(indicators(), "1");
     }
 
@@ -320,7 +333,7 @@ TEST_F(RealWindow, KeyboardRules) {
     ASSERT_TRUE(boardBecomes("......../......../......../......../b......./y......."));
     EXPECT_EQ(indicators(), "-");
     play({4});
-    settle();
+    ASSERT_TRUE(allInputHandled());
     EXPECT_EQ(board(), "......../......../......../......../b......./y.......");
 
     clickAt(newGame);
@@ -355,13 +368,19 @@ TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
 
     clickAt(inColumn(2)); // the main window takes no input
     key("Escape");        // and Escape does not close the dialog
-    settle();
+    // The sentinel: a click on the tab "Rechte", whose page is empty, turns
+    // the page only in a dialog that is still open.
+    clickIn(dialog, {189, 12});
+    ASSERT_TRUE(waitFor([&] { return textPixels(dialog) == 0; }));
     ASSERT_TRUE(findWindow(*x_, helpTitle, dialog, 1));
 
-    clickIn(dialog, {189, 12}); // the tab "Rechte", whose page is empty
-    ASSERT_TRUE(waitFor([&] { return textPixels(dialog) == 0; }));
     key("Return"); // the notebook has the focus: Enter does nothing
-    settle();
+    // The sentinels: the arrow keys turn the page on and back, which only the
+    // notebook of an open dialog does.
+    key("Right");
+    ASSERT_TRUE(waitFor([&] { return textPixels(dialog) > 100; })) << "on MOLVA-Software";
+    key("Left");
+    ASSERT_TRUE(waitFor([&] { return textPixels(dialog) == 0; })) << "back on Rechte";
     ASSERT_TRUE(findWindow(*x_, helpTitle, dialog, 1));
 
     // Drag the dialog by its caption bar, then close it with Alt+F4.
@@ -402,20 +421,22 @@ TEST_F(RealWindow, InfoDialogCopiesItsAddress) {
     const QImage shot = x_->screenshot().copy(dialog.client);
     save(shot, "info");
     EXPECT_EQ(shot.pixelColor(5, 100), QColor(Qt::black));
+    auto clipboardBecomes = [&](const std::string& text) {
+        return waitFor([&] { return x_->x({"xclip", "-o", "-selection", "clipboard"}) == text; });
+    };
     key("Tab"); // to the web address, selected on arrival
-    key("ctrl+c");
-    ASSERT_TRUE(waitFor([&] {
-        return x_->x({"xclip", "-o", "-selection", "clipboard"}) == "www.molva-software.example";
-    }));
-    key("x");
+    key("x");   // typing changes nothing
     key("Escape");
-    key("Tab");
-    key("Tab"); // back on OK
-    settle();
+    key("ctrl+c"); // copies the whole address: the dialog is still open
+    ASSERT_TRUE(clipboardBecomes("www.molva-software.example"));
+    key("Tab"); // to "GmbH", selected on arrival
+    key("ctrl+c");
+    ASSERT_TRUE(clipboardBecomes("GmbH"));
     ASSERT_TRUE(findWindow(*x_, infoTitle, dialog, 1)) << "Escape does not close";
+    key("Tab"); // back on OK
     key("Return");
     EXPECT_TRUE(windowGone(*x_, infoTitle));
-    EXPECT_EQ(x_->x({"xclip", "-o", "-selection", "clipboard"}), "www.molva-software.example");
+    EXPECT_EQ(x_->x({"xclip", "-o", "-selection", "clipboard"}), "GmbH");
 }
 
 TEST_F(RealWindow, QuitsWithStatusZeroEveryWay) {

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -65,6 +68,33 @@ std::string readAll(int fd) {
         if (n > 0)
             text.append(buffer, size_t(n));
     return text;
+}
+
+// The window manager's stock configuration with one change: new windows go to
+// the top left of the free area instead of its centre, so that a window stands
+// in the middle of the screen only if the program put it there. Written into
+// the build folder, by each test process under a name of its own and then
+// renamed, since test processes run side by side.
+const std::string& openboxConfig() {
+    static const std::string path = [] {
+        std::ifstream stock("/etc/xdg/openbox/rc.xml");
+        std::stringstream text;
+        text << stock.rdbuf();
+        std::string config = text.str();
+        const std::string centred = "<center>yes</center>";
+        const size_t at = config.find(centred);
+        if (at == std::string::npos)
+            throw std::runtime_error("the window manager's placement setting was not found");
+        config.replace(at, centred.size(), "<center>no</center>");
+        mkdir(XSESSION_DIR, 0755);
+        const std::string file = XSESSION_DIR "/openbox-rc.xml";
+        const std::string mine = file + "." + std::to_string(getpid());
+        std::ofstream(mine) << config;
+        if (std::rename(mine.c_str(), file.c_str()) != 0)
+            throw std::runtime_error("cannot write " + file);
+        return file;
+    }();
+    return path;
 }
 
 } // namespace
@@ -181,7 +211,7 @@ bool XSession::start() {
         return false;
     display_ = ":" + number;
 
-    windowManager_ = Child({"openbox", "--sm-disable"}, display_);
+    windowManager_ = Child({"openbox", "--sm-disable", "--config-file", openboxConfig()}, display_);
     for (int i = 0; i < 500; ++i) { // until the window manager has announced itself
         if (x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
             std::string::npos)

@@ -47,4 +47,12 @@ kill "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=""
 
-"$window_tests" --gtest_filter='Process.QuitsWithStatusZero:MainWindow.AWholeGameWonWithTheMouse:Mouse.WhereAClickDropsABall:Mouse.ADoubleClickCountsOnce'
+# All four must have run: a filter that matches no test passes in GoogleTest.
+output="$("$window_tests" --gtest_filter='Process.QuitsWithStatusZero:MainWindow.AWholeGameWonWithTheMouse:Mouse.WhereAClickDropsABall:Mouse.ADoubleClickCountsOnce' 2>&1)"
+status=$?
+printf '%s\n' "$output"
+[ "$status" -eq 0 ] || exit "$status"
+if ! grep -q '^\[  PASSED  \] 4 tests\.$' <<<"$output"; then
+    echo "the window tests on Wayland did not run all four tests"
+    exit 1
+fi
