@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds the Debian package into a scratch folder, unpacks it and finds every
 # installed file in it (the program in /usr/games, where Debian keeps games),
-# and lets lintian check it.
+# and lets lintian check it: it must report nothing, not even an info.
 set -euo pipefail
 build="$1"
 scratch="$(mktemp -d)"
@@ -16,6 +16,11 @@ for file in usr/games/zarvel usr/share/applications/zarvel.desktop \
     [ -e "$scratch/root/$file" ] || { echo "missing from the package: $file"; status=1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "no Qt dependency found"; status=1; }
-lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian reports errors"; status=1; }
+# Nothing at all from lintian, infos included (its warning about being run as
+# root is about the machine, not the package).
+report="$(lintian --info --display-info "$deb" 2>&1 | grep -v "running with root privileges" || true)"
+if [ -n "$report" ]; then
+    printf 'lintian reports:\n%s\n' "$report"
+    status=1
+fi
 exit "$status"
