@@ -4,7 +4,9 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    std::unique_ptr<QApplication> app(openDisplay(argc, argv));
+    if (answerCommandLine(argc, argv))
+        return 0;
+    std::unique_ptr<QApplication> app(openDisplay(argv[0]));
     createWindows();
     showMainWindow();
     const int status = app->exec();

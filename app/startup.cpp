@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 void createWindows() {
     Form1 = new TForm1;
@@ -69,7 +70,25 @@ void displayMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 } // namespace
 
-QApplication* openDisplay(int& argc, char** argv) {
+bool answerCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::puts("usage: zarvel (four in a row for two players at one computer; "
+                      "it takes no arguments)");
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("zarvel " ZARVEL_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+QApplication* openDisplay(char* programName) {
+    // The toolkit keeps both for the life of the application.
+    static int argc = 1;
+    static char* argv[] = {programName, nullptr};
     const QtMessageHandler previous = qInstallMessageHandler(displayMessages);
     auto* app = new QApplication(argc, argv);
     qInstallMessageHandler(previous);

@@ -9,6 +9,12 @@ void createWindows();
 void showMainWindow();
 void destroyWindows();
 
-// Opens the connection to the display; with none to be had, says so in one
-// line on stderr and ends the process with status 1.
-QApplication* openDisplay(int& argc, char** argv);
+// The program takes no arguments: only --help and --version are answered,
+// each with one line on stdout; returns whether one was. Every other argument
+// is ignored.
+bool answerCommandLine(int argc, char** argv);
+
+// Opens the connection to the display, handing the toolkit only the program's
+// name, so that no argument changes what the program shows; with no display
+// to be had, says so in one line on stderr and ends the process with status 1.
+QApplication* openDisplay(char* programName);

@@ -11,10 +11,28 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
+// A text box that shows its whole text at its given size and never scrolls:
+// the text keeps 2 pixels from the sides, where its lines were measured, and
+// starts at the top edge, so five lines of 13 pixels fill 65 exactly. The
+// toolkit would still offer to scroll a box whose text fills it to the last
+// pixel, so its scroll range is held at nothing.
+class HelpBox : public QPlainTextEdit {
+  public:
+    explicit HelpBox(QWidget* page) : QPlainTextEdit(page) {
+        document()->setDocumentMargin(0);
+        setViewportMargins(2, 0, 2, 0);
+        QScrollBar* bar = verticalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int maximum) {
+            if (maximum != 0)
+                bar->setRange(0, 0);
+        });
+    }
+};
+
 // A borderless, read-only, word-wrapping text box that seems to stand on the
 // page itself.
 QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char* text) {
-    auto* memo = new QPlainTextEdit(page);
+    auto* memo = new HelpBox(page);
     memo->setObjectName(name);
     memo->setGeometry(8, 8, 337, height);
     memo->setFrameShape(QFrame::NoFrame);
@@ -25,7 +43,6 @@ QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char*
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->document()->setDocumentMargin(2);
     // No background of its own: the page shows through behind the text.
     memo->viewport()->setAutoFillBackground(false);
     memo->setAutoFillBackground(false);
@@ -42,6 +59,7 @@ TForm2::TForm2(QWidget* owner) : QWidget(owner, dialogFrame) {
 void TForm2::createControls() {
     if (Button1)
         return;
+    useGermanToolkitTexts();
     setFont(dialogFont());
     // Created in tab order.
     Button1 = new PushButton(this, "Button1", "OK", {136, 128, 75, 25});

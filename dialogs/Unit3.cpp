@@ -52,13 +52,14 @@ TForm3::TForm3(QWidget* owner) : QWidget(owner, dialogFrame) {
 void TForm3::createControls() {
     if (Button1)
         return;
+    useGermanToolkitTexts();
     setFont(dialogFont());
 
     // Created bottom to top: the button and the edits lie above the labels
     // and the logo, and "GmbH" covers the logo's lower right corner.
     Label1 = addLabel(this, "Label1", "ZARVEL wurde programmiert von", {56, 32});
     Image1 = new Picture(this, "Image1", {24, 48}, builtInPicture(":/assets/logo.bmp"));
-    Label3 = addLabel(this, "Label3", "Version 1.01", {112, 8});
+    Label3 = addLabel(this, "Label3", "Version " ZARVEL_VERSION, {112, 8});
     Button1 = new PushButton(this, "Button1", "OK", {104, 208, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     Edit1 = addEdit(this, "Edit1", builtInText("info-web-address"), {72, 184, 153, 21});

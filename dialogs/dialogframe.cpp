@@ -1,6 +1,9 @@
 #include "dialogframe.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 QFont dialogFont() {
@@ -14,6 +17,16 @@ QFont dialogFont() {
     font.setPixelSize(11);
     font.setStretch(95);
     return font;
+}
+
+void useGermanToolkitTexts() {
+    static QTranslator* german = [] {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+        return translator;
+    }();
+    (void)german;
 }
 
 QString builtInText(const char* name) {

@@ -25,5 +25,10 @@ void setUpDialog(QWidget* dialog, const char* name, const char* caption, QSize c
 // little to the original's width, so that every line fits its box.
 QFont dialogFont();
 
+// The toolkit's own texts (the edit boxes' context menus) in German, as every
+// other text of the game, whatever the user's locale; loaded once, when the
+// first dialog makes its controls, so that start-up does not wait for it.
+void useGermanToolkitTexts();
+
 // One of the texts under assets/texts, exactly as stored, read as UTF-8.
 QString builtInText(const char* name);

@@ -1,5 +1,6 @@
 #include "tabbednotebook.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionTabWidgetFrame>
@@ -14,6 +15,7 @@ TabbedNotebook::TabbedNotebook(QWidget* parent, const QString& name, const QRect
     tabs_->setUsesScrollButtons(false);
     tabs_->setFocusPolicy(Qt::StrongFocus); // a click on a tab focuses the notebook too
     setFocusProxy(tabs_);
+    tabs_->installEventFilter(this); // the wheel does not turn the pages
     pages_->setGeometry(pageArea());
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
 }
@@ -37,6 +39,12 @@ void TabbedNotebook::setCurrentIndex(int index) {
     tabs_->setCurrentIndex(index);
 }
 
+bool TabbedNotebook::eventFilter(QObject* watched, QEvent* event) {
+    return watched == tabs_ && event->type() == QEvent::Wheel;
+}
+
+// The style's frame around the pages, whose inside is the dialog's own button
+// face: the style would fill it lighter.
 void TabbedNotebook::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QStyleOptionTabWidgetFrame frame;
@@ -45,4 +53,5 @@ void TabbedNotebook::paintEvent(QPaintEvent*) {
     frame.shape = QTabBar::RoundedNorth;
     frame.tabBarSize = tabs_->sizeHint();
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+    painter.fillRect(frame.rect.adjusted(1, 1, -1, -2), palette().button());
 }

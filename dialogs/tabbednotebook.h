@@ -21,6 +21,7 @@ class TabbedNotebook : public QWidget {
     QRect pageArea() const;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:

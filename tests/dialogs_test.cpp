@@ -9,12 +9,18 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -108,6 +114,122 @@ TEST_F(Dialogs, HelpLayoutAndTexts) {
         EXPECT_EQ(lines(memo), pages[i].lines);
     }
     EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 0);
+}
+
+// Each help box shows its whole text at its given size, and nothing scrolls
+// it: not the wheel, not the keys that move through a text, not a selection
+// dragged beyond its lower edge.
+TEST_F(Dialogs, HelpBoxesShowAllTheirTextAndNeverScroll) {
+    const struct {
+        int page;
+        QPlainTextEdit* memo;
+    } boxes[] = {{0, Form2->Memo1}, {1, Form2->Memo5}, {2, Form2->Memo3}, {3, Form2->Memo4}};
+    for (const auto& box : boxes) {
+        Form2->TabbedNotebook1->setCurrentIndex(box.page);
+        openHelp([&] {
+            QPlainTextEdit* memo = box.memo;
+            SCOPED_TRACE(qPrintable(memo->objectName()));
+            const QTextDocument* text = memo->document();
+            const QTextCursor first(text->firstBlock()), last(text->lastBlock());
+            EXPECT_EQ(memo->cursorRect(first).top(), 0) << "the first line at the top";
+            EXPECT_LE(memo->cursorRect(last).bottom(), memo->viewport()->height())
+                << "the last line within the box";
+            memo->setFocus();
+            QWheelEvent wheel(QPointF(100, 20), memo->mapToGlobal(QPointF(100, 20)), {}, {0, -120},
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(memo->viewport(), &wheel);
+            for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown,
+                          Qt::Key_End})
+                keyTo(Form2, k);
+            keyTo(Form2, Qt::Key_End, Qt::ControlModifier);
+            const QPoint top = memo->viewport()->mapTo(Form2, QPoint(5, 2));
+            QTest::mousePress(Form2->windowHandle(), Qt::LeftButton, {}, top);
+            QTest::mouseMove(Form2->windowHandle(), top + QPoint(40, 120));
+            QTest::mouseRelease(Form2->windowHandle(), Qt::LeftButton, {}, top + QPoint(40, 120));
+            EXPECT_EQ(memo->cursorRect(first).top(), 0) << "scrolled";
+            EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+        });
+    }
+}
+
+// The page changes by a click on a tab or by the arrow keys, never by the
+// wheel, over the tabs or anywhere else in the dialog.
+TEST_F(Dialogs, TheWheelTurnsNoPage) {
+    openHelp([] {
+        QWidget* targets[] = {Form2->TabbedNotebook1->tabBar(), Form2->Memo1->viewport(),
+                              Form2->TabbedNotebook1, Form2};
+        for (QWidget* target : targets) {
+            for (int delta : {-120, 120, -120}) {
+                QWheelEvent wheel(QPointF(30, 10), target->mapToGlobal(QPointF(30, 10)), {},
+                                  {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(target, &wheel);
+                EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 0)
+                    << qPrintable(target->objectName());
+            }
+        }
+    });
+}
+
+// The pages and the see-through text boxes show the dialog's button face;
+// the page area keeps the style's frame.
+TEST_F(Dialogs, PagesAreTheDialogsButtonFaceInsideTheirFrame) {
+    const QColor face = Form2->palette().color(QPalette::Button);
+    EXPECT_EQ(face, QApplication::palette().color(QPalette::Button));
+    for (int page : {0, 2}) {
+        Form2->TabbedNotebook1->setCurrentIndex(page);
+        openHelp([&] {
+            const QImage shot = Form2->grab().toImage();
+            const qreal ratio = shot.devicePixelRatio();
+            auto at = [&](int x, int y) { return shot.pixelColor(QPoint(x, y) * ratio); };
+            for (QPoint empty : {QPoint(5, 26), QPoint(340, 110), QPoint(348, 26), QPoint(10, 116)})
+                EXPECT_EQ(at(empty.x(), empty.y()), face)
+                    << "page " << page << " at " << empty.x() << "," << empty.y();
+            EXPECT_EQ(at(200, 5 + 24 + 8 + 60), face) << "below the text box";
+            if (page == 2) { // "Rechte": its box is empty
+                EXPECT_EQ(at(100, 24 + 8 + 20), face) << "through the text box";
+            }
+            EXPECT_NE(at(0, 60), face) << "the frame's left edge";
+            EXPECT_NE(at(352, 60), face) << "the frame's right edge";
+        });
+    }
+}
+
+// The context menus of the help boxes and the info edits speak German, and
+// offer only what a read-only box can do: copying once text is selected.
+TEST_F(Dialogs, ContextMenusAreGermanAndOfferOnlyWhatAReadOnlyBoxCanDo) {
+    const QString copy = "Kopieren", selectAll = QString::fromUtf8("Alles ausw\xc3\xa4hlen");
+    const struct {
+        QWidget* box;
+        std::function<void()> selectSome;
+    } boxes[] = {
+        {Form2->Memo1, [] { Form2->Memo1->selectAll(); }},
+        {Form2->Memo4, [] { Form2->Memo4->selectAll(); }},
+        {Form3->Edit1, [] { Form3->Edit1->selectAll(); }},
+        {Form3->Edit2, [] { Form3->Edit2->selectAll(); }},
+    };
+    auto entries = [](QWidget* box) {
+        std::unique_ptr<QMenu> menu(
+            qobject_cast<QPlainTextEdit*>(box)
+                ? qobject_cast<QPlainTextEdit*>(box)->createStandardContextMenu()
+                : qobject_cast<QLineEdit*>(box)->createStandardContextMenu());
+        std::map<QString, bool> enabled; // by the entry's text, without its shortcut
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                enabled[action->text().remove('&').section('\t', 0, 0)] = action->isEnabled();
+        return enabled;
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(qPrintable(b.box->objectName()));
+        for (const auto& [text, on] : entries(b.box)) {
+            if (text != copy && text != selectAll) {
+                EXPECT_FALSE(on) << "offers " << qPrintable(text);
+            }
+        }
+        EXPECT_TRUE(entries(b.box).count(copy));
+        EXPECT_TRUE(entries(b.box)[selectAll]);
+        b.selectSome();
+        EXPECT_TRUE(entries(b.box)[copy]) << "copies what is selected";
+    }
 }
 
 // Every line of text fits its box on one line, in whichever font stood in.

@@ -485,6 +485,52 @@ TEST_F(RealWindow, OnASmallScreenTheFrameStartsAtTheTopLeft) {
     EXPECT_EQ(main_.client.size(), QSize(473, 348));
 }
 
+// The toolkit's own options would retitle, place and mirror the windows; the
+// program takes no arguments, so none of them changes anything.
+TEST_F(RealWindow, ArgumentsChangeNothing) {
+    game_ = Child();
+    ASSERT_TRUE(windowGone(*x_, mainTitle));
+    game_ = Child({ZARVEL_BINARY, "-qwindowtitle", "Hallo", "-qwindowgeometry", "300x200+5+5",
+                   "-reverse", "-style", "windows", "--no-such-option"},
+                  x_->display());
+    ASSERT_TRUE(findWindow(*x_, mainTitle, main_)) << "the title is the game's own";
+    EXPECT_EQ(main_.client.size(), QSize(473, 348));
+    EXPECT_TRUE(waitFor([&] { return mainFrameCentred(); }));
+    ASSERT_TRUE(mainWindowActive());
+    XWindow dialog;
+    ASSERT_TRUE(openDialog(help, helpTitle, dialog));
+    clickIn(dialog, {189, 12}); // "Rechte" is the third tab from the left, as always
+    const auto pageEmpty = [&] {
+        const QImage page = x_->screenshot().copy(dialog.client).copy(12, 32, 330, 60);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 100)
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(waitFor(pageEmpty)) << "the tabs are not mirrored";
+    key("alt+F4");
+    ASSERT_TRUE(windowGone(*x_, helpTitle));
+    play({3});
+    EXPECT_TRUE(boardBecomes("......../......../......../......../......../..Y....."));
+}
+
+// --help and --version each answer in one line and open no window: without a
+// display, opening one would end with status 1.
+TEST(CommandLine, HelpAndVersionAnswerInOneLine) {
+    const struct {
+        const char* argument;
+        const char* says;
+    } cases[] = {{"--help", "usage: zarvel"}, {"--version", "zarvel 1.01"}};
+    for (const auto& c : cases) {
+        const Output answer = run({ZARVEL_BINARY, "-reverse", c.argument}, "", true);
+        EXPECT_EQ(answer.status, 0) << c.argument << ": " << answer.err;
+        EXPECT_EQ(std::count(answer.out.begin(), answer.out.end(), '\n'), 1) << answer.out;
+        EXPECT_EQ(answer.out.rfind(c.says, 0), 0u) << answer.out;
+        EXPECT_EQ(answer.err, "") << c.argument;
+    }
+}
+
 TEST(Display, MissingDisplayIsOneLineAndStatusOne) {
     const Output run_ = run({ZARVEL_BINARY}, "", true);
     EXPECT_EQ(run_.status, 1);
