@@ -27,16 +27,14 @@ void Picture::paintEvent(QPaintEvent*) {
 
 // A click is a left press and a left release over this same picture. The
 // second press of a double click arrives as a double-click event and is not
-// a press: it neither clicks again nor arms the release that follows it.
+// a press (the toolkit would take it for one): it neither clicks again nor
+// arms the release that follows it.
 void Picture::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         pressed_ = true;
 }
 
-void Picture::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        pressed_ = false;
-}
+void Picture::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void Picture::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)

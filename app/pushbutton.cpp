@@ -26,10 +26,9 @@ ButtonKey buttonKey(const QKeyEvent* event) {
 PushButton::PushButton(QWidget* parent, const QString& name, const QString& caption,
                        const QRect& area)
     : KeyedButton(parent, name, caption, area) {
-    // Enter is handled by the button itself; a default button would also take
-    // Enter while the focus is elsewhere in its window.
-    setAutoDefault(false);
-    setDefault(false);
+    // Enter is handled by the focused button itself. Outside a QDialog a push
+    // button is neither a default nor an auto-default one, so Enter reaches no
+    // button while the focus is elsewhere in its window.
 }
 
 OffscreenButton::OffscreenButton(QWidget* parent, const QString& name, const QString& caption,

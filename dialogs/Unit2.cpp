@@ -38,8 +38,6 @@ QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char*
     memo->setFrameShape(QFrame::NoFrame);
     memo->setReadOnly(true);
     memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    memo->setFocusPolicy(Qt::StrongFocus);
-    memo->setTabChangesFocus(true);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

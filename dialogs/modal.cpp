@@ -36,8 +36,7 @@ void showModally(QWidget* dialog) {
     dialog->installEventFilter(&watcher);
     dialog->show();
     dialog->activateWindow();
-    loop.exec(QEventLoop::DialogExec);
-    dialog->removeEventFilter(&watcher);
+    loop.exec(QEventLoop::DialogExec); // the watcher leaves the dialog as it goes
     // The window that opened the dialog becomes the active one again, with the
     // focus where it had left it.
     if (opener && opener->isVisible())

@@ -14,8 +14,7 @@ TabbedNotebook::TabbedNotebook(QWidget* parent, const QString& name, const QRect
     tabs_->setExpanding(false);
     tabs_->setUsesScrollButtons(false);
     tabs_->setFocusPolicy(Qt::StrongFocus); // a click on a tab focuses the notebook too
-    setFocusProxy(tabs_);
-    tabs_->installEventFilter(this); // the wheel does not turn the pages
+    tabs_->installEventFilter(this);        // the wheel does not turn the pages
     pages_->setGeometry(pageArea());
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
 }
@@ -50,7 +49,6 @@ void TabbedNotebook::paintEvent(QPaintEvent*) {
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
     frame.rect = QRect(0, 22, width(), height() - 22);
-    frame.shape = QTabBar::RoundedNorth;
     frame.tabBarSize = tabs_->sizeHint();
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
     painter.fillRect(frame.rect.adjusted(1, 1, -1, -2), palette().button());

@@ -4,6 +4,7 @@
 #include "dialogs/tabbednotebook.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFile>
 #include <QImageReader>
@@ -61,6 +62,38 @@ TEST(DialogControls, AreMadeAtTheFirstOpening) {
     EXPECT_TRUE(Form2->Memo1);
     EXPECT_TRUE(Form3->Edit1);
     destroyWindows();
+}
+
+// Tests, scripts and accessibility clients find each window and control by
+// its name; the text boxes say that they are read-only, and the OK buttons
+// that they are nobody's default.
+TEST_F(Dialogs, ControlsGoByTheirNamesAndSayWhatTheyAre) {
+    const struct {
+        QWidget* dialog;
+        const char* name;
+        QWidget* control;
+    } controls[] = {
+        {Form2, "Button1", Form2->Button1}, {Form2, "TabbedNotebook1", Form2->TabbedNotebook1},
+        {Form2, "Memo1", Form2->Memo1},     {Form2, "Memo5", Form2->Memo5},
+        {Form2, "Memo3", Form2->Memo3},     {Form2, "Memo4", Form2->Memo4},
+        {Form3, "Label1", Form3->Label1},   {Form3, "Image1", Form3->Image1},
+        {Form3, "Label3", Form3->Label3},   {Form3, "Button1", Form3->Button1},
+        {Form3, "Edit1", Form3->Edit1},     {Form3, "Edit2", Form3->Edit2},
+    };
+    for (const auto& c : controls) {
+        EXPECT_EQ(c.dialog->findChild<QWidget*>(c.name), c.control)
+            << qPrintable(c.dialog->objectName()) << "." << c.name;
+    }
+    const std::pair<QWidget*, const char*> dialogs[] = {{Form2, "Form2"}, {Form3, "Form3"}};
+    for (const auto& [dialog, name] : dialogs)
+        EXPECT_EQ(dialog->objectName(), name);
+    for (QWidget* box : std::initializer_list<QWidget*>{Form2->Memo1, Form2->Memo5, Form2->Memo3,
+                                                        Form2->Memo4, Form3->Edit1, Form3->Edit2})
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(box)->state().readOnly)
+            << qPrintable(box->objectName());
+    for (QWidget* ok :
+         {static_cast<QWidget*>(Form2->Button1), static_cast<QWidget*>(Form3->Button1)})
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(ok)->state().defaultButton);
 }
 
 TEST_F(Dialogs, HelpLayoutAndTexts) {
@@ -437,6 +470,9 @@ TEST_F(Dialogs, TextsCanBeCopiedButNotChanged) {
         keyTo(Form2, Qt::Key_Tab);
         keyTo(Form2, Qt::Key_Tab);
         ASSERT_EQ(focus(), Form2->Memo1);
+        keyTo(Form2, Qt::Key_End, Qt::ShiftModifier); // selects with the keyboard too
+        EXPECT_EQ(Form2->Memo1->textCursor().selectedText(),
+                  "Die Spieler werfen abwechselnd eine Kugel ihrer Farbe in eine Spalte.");
         const QString text = Form2->Memo1->toPlainText();
         for (int k : {Qt::Key_X, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete})
             keyTo(Form2, k);

@@ -159,6 +159,30 @@ TEST_F(MainWindow, ADialogBlocksTheBoardAndTheGameGoesOnAfterIt) {
     EXPECT_TRUE(shown(ball(Ball::bright2, 2, 2)));
 }
 
+// Ending a game repaints what changes and nothing else: turning the column
+// click areas off, which look the same either way, must not repaint the
+// empty board beneath them.
+TEST_F(MainWindow, AWinRepaintsOnlyWhatChanges) {
+    for (int column : {1, 2, 1, 2, 1, 2})
+        clickColumn(column);
+    QTest::qWait(50); // everything painted
+    struct PaintedArea : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    Form1->installEventFilter(&painted);
+    clickColumn(1); // the win
+    QTest::qWait(50);
+    Form1->removeEventFilter(&painted);
+    EXPECT_TRUE(painted.region.contains(QPoint(23, 23))) << "the indicator went away";
+    for (int column = 3; column <= 8; ++column)
+        EXPECT_FALSE(painted.region.contains(inColumn(column))) << "column " << column;
+}
+
 TEST(Placement, CentresTheFrameAndNeverLeavesTheScreen) {
     const struct {
         QRect screen;

@@ -130,4 +130,19 @@ TEST(Pictures, IconIs32By32InSixteenColours) {
     EXPECT_LT(upperRight.red(), 60) << "blue at the upper right";
 }
 
+// A picture that is not a whole 8-bit binary PPM stored uncompressed gives no
+// picture at all, never one read from beyond its data.
+TEST(Pictures, OnlyWholeUncompressedColourPpmFilesAreRead) {
+    const QImage valid = builtInPicture(":/tests/pictures/valid-2x1.ppm").toImage();
+    ASSERT_EQ(valid.size(), QSize(2, 1));
+    EXPECT_EQ(valid.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(valid.pixelColor(1, 0), QColor(0, 0, 255));
+    for (const char* refused : {":/tests/pictures/grey-magic.ppm", ":/tests/pictures/no-magic.ppm",
+                                ":/tests/pictures/sixteen-bit.ppm", ":/tests/pictures/no-width.ppm",
+                                ":/tests/pictures/no-height.ppm", ":/tests/pictures/truncated.ppm",
+                                ":/tests/pictures/one-byte.ppm", ":/tests/pictures/compressed.ppm",
+                                ":/tests/pictures/not-there.ppm"})
+        EXPECT_TRUE(builtInPicture(refused).isNull()) << refused;
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -181,17 +182,42 @@ Output run(const std::vector<std::string>& argv, const std::string& display, boo
 }
 
 XSession::XSession(QSize screen) : screen_(screen) {
-    // Two tries: a display number that another server has just given up can
-    // fail once while its files are cleared away.
-    for (int attempt = 0; attempt < 2; ++attempt)
+    // A few tries: a display number that another server has just given up, or
+    // that two servers took at once, can fail while their files are cleared.
+    for (int attempt = 0; attempt < 5; ++attempt)
         if (start())
             return;
     throw std::runtime_error("no X session with a window manager could be started");
 }
 
+namespace {
+
+// Held while a server starts and its window manager comes up: X servers that
+// start at the same moment can choose the same display number, whatever
+// project folder their tests run from.
+class StartingServers {
+  public:
+    StartingServers() : fd_(open("/tmp/zarvel-tests-starting-x.lock", O_RDWR | O_CREAT, 0666)) {
+        if (fd_ >= 0)
+            flock(fd_, LOCK_EX);
+    }
+    ~StartingServers() {
+        if (fd_ >= 0)
+            close(fd_); // releases the lock
+    }
+    StartingServers(const StartingServers&) = delete;
+    StartingServers& operator=(const StartingServers&) = delete;
+
+  private:
+    int fd_;
+};
+
+} // namespace
+
 bool XSession::start() {
     windowManager_.kill();
     server_.kill();
+    const StartingServers alone;
     // Xvfb picks a free display number itself and writes it to the pipe once
     // it takes connections.
     int numberPipe[2];
@@ -212,15 +238,28 @@ bool XSession::start() {
     display_ = ":" + number;
 
     windowManager_ = Child({"openbox", "--sm-disable", "--config-file", openboxConfig()}, display_);
-    for (int i = 0; i < 500; ++i) { // until the window manager has announced itself
-        if (x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
-            std::string::npos)
+    // Until our window manager has announced itself. Two servers started at
+    // the same moment can end up on one display, so the window manager found
+    // there must be this session's own.
+    const std::string ours = "_OPENBOX_PID(CARDINAL) = " + std::to_string(windowManager_.pid());
+    for (int i = 0; i < 500; ++i) {
+        const std::string announced = x({"xprop", "-root", "_OPENBOX_PID"});
+        if (announced.find(ours) == 0)
             return true;
+        if (announced.find("_OPENBOX_PID(CARDINAL) = ") == 0)
+            return false; // another session's window manager: try again
         if (windowManager_.wait(0) != -1)
             return false; // it gave up
         sleepFor(0.01);
     }
     return false;
+}
+
+void XSession::pauseWindowManager() const {
+    ::kill(windowManager_.pid(), SIGSTOP);
+}
+void XSession::resumeWindowManager() const {
+    ::kill(windowManager_.pid(), SIGCONT);
 }
 
 QImage XSession::screenshot() const {

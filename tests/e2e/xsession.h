@@ -54,6 +54,9 @@ class XSession {
     // The whole screen as it is now.
     QImage screenshot() const;
     std::string x(const std::vector<std::string>& argv) const { return run(argv, display_).out; }
+    // Stops and resumes the window manager, as a busy one would seem.
+    void pauseWindowManager() const;
+    void resumeWindowManager() const;
 
   private:
     bool start();

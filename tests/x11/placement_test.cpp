@@ -1,0 +1,89 @@
+// Where the windows first appear under a real window manager, which places
+// new windows at the top left unless the program says otherwise. The frames
+// are read as the window manager reports them.
+#include "../e2e/xsession.h"
+#include "app/Unit1.h"
+#include "app/placement.h"
+#include "app/startup.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+extern XSession* session;
+
+namespace {
+
+const QRect screen{0, 0, 1280, 1024};
+
+// Waits for the window manager to show a window of this title, handling this
+// process's own events meanwhile: the window is this process's.
+bool shownAs(const std::string& title, XWindow& window, double seconds = 10) {
+    for (QDeadlineTimer deadline(int(seconds * 1000)); !deadline.hasExpired();) {
+        QTest::qWait(10); // waiting sends the toolkit's requests to the server
+        if (findWindow(*session, title, window, 0.02))
+            return true;
+    }
+    return false;
+}
+
+bool centred(const XWindow& window) {
+    const QRect frame = window.frameRect();
+    return frame.topLeft() == centredFramePosition(screen, frame.size());
+}
+
+class Placement : public ::testing::Test {
+  protected:
+    void SetUp() override { createWindows(); }
+    void TearDown() override {
+        session->resumeWindowManager();
+        destroyWindows();
+    }
+};
+
+// The window manager tells the frame before the window is mapped, so each
+// window is placed where its frame will be centred before it is first shown,
+// and stays there.
+TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
+    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
+                            static_cast<QWidget*>(Form3)}) {
+        SCOPED_TRACE(qPrintable(window->objectName()));
+        if (window == Form1) {
+            showMainWindow();
+        } else {
+            centreBeforeFirstShowing(window);
+            window->show();
+        }
+        const QPoint placed = window->geometry().topLeft(); // where the program put it
+        XWindow shown;
+        ASSERT_TRUE(shownAs(window->windowTitle().toStdString(), shown));
+        EXPECT_TRUE(centred(shown))
+            << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
+        EXPECT_EQ(placed, shown.client.topLeft())
+            << "placed before the frame was known, at " << placed.x() << "," << placed.y();
+        window->hide();
+        QTest::qWait(10);
+        ASSERT_TRUE(windowGone(*session, window->windowTitle().toStdString()));
+    }
+}
+
+// A window manager that does not answer in time: the window is placed as if
+// it had no frame, and centred again at its first paint, once the frame is
+// known.
+TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredAtItsFirstPaint) {
+    session->pauseWindowManager();
+    centreBeforeFirstShowing(Form3);
+    session->resumeWindowManager();
+    Form3->show();
+    XWindow shown;
+    bool ok = false;
+    for (QDeadlineTimer deadline(5000); !ok && !deadline.hasExpired();)
+        ok = shownAs("INFO", shown, 0.05) && centred(shown);
+    EXPECT_TRUE(ok) << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
+}
+
+} // namespace
