@@ -197,7 +197,8 @@ namespace {
 // project folder their tests run from.
 class StartingServers {
   public:
-    StartingServers() : fd_(open("/tmp/zarvel-tests-starting-x.lock", O_RDWR | O_CREAT, 0666)) {
+    StartingServers()
+        : fd_(open("/tmp/zarvel-tests-starting-x.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
         if (fd_ >= 0)
             flock(fd_, LOCK_EX);
     }
@@ -244,8 +245,8 @@ bool XSession::start() {
     const std::string ours = "_OPENBOX_PID(CARDINAL) = " + std::to_string(windowManager_.pid());
     for (int i = 0; i < 500; ++i) {
         const std::string announced = x({"xprop", "-root", "_OPENBOX_PID"});
-        if (announced.find(ours) == 0)
-            return true;
+        if (announced == ours + "\n")
+            return framesAWindow();
         if (announced.find("_OPENBOX_PID(CARDINAL) = ") == 0)
             return false; // another session's window manager: try again
         if (windowManager_.wait(0) != -1)
@@ -253,6 +254,17 @@ bool XSession::start() {
         sleepFor(0.01);
     }
     return false;
+}
+
+// The window manager announces itself before it has finished starting, and a
+// window mapped then may stay unmanaged: ready is when it frames one.
+bool XSession::framesAWindow() const {
+    const std::string title = "zarvel-session-ready";
+    Child probe({"xmessage", "-title", title, "ready"}, display_);
+    XWindow framed;
+    const bool framedIt = findWindow(*this, title, framed, 10);
+    probe.kill();
+    return framedIt && windowGone(*this, title);
 }
 
 void XSession::pauseWindowManager() const {

@@ -60,6 +60,7 @@ class XSession {
 
   private:
     bool start();
+    bool framesAWindow() const;
 
     QSize screen_;
     std::string display_;
