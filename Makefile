@@ -29,10 +29,11 @@ test: build
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer in a
 # build folder of its own, and the whole suite run on it; the first report ends
-# the run.
+# the run. Optimised as the package is, so that its checks (the hardening
+# lintian looks for among them) see the same program.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) $(CHECKED_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && \

@@ -187,7 +187,7 @@ XSession::XSession(QSize screen) : screen_(screen) {
     for (int attempt = 0; attempt < 5; ++attempt)
         if (start())
             return;
-    throw std::runtime_error("no X session with a window manager could be started");
+    throw std::runtime_error("no X session with a window manager could be started:" + whyNot_);
 }
 
 namespace {
@@ -235,7 +235,7 @@ bool XSession::start() {
         number += c;
     close(numberPipe[0]);
     if (number.empty())
-        return false;
+        return failed("the X server did not start");
     display_ = ":" + number;
 
     windowManager_ = Child({"openbox", "--sm-disable", "--config-file", openboxConfig()}, display_);
@@ -243,16 +243,22 @@ bool XSession::start() {
     // the same moment can end up on one display, so the window manager found
     // there must be this session's own.
     const std::string ours = "_OPENBOX_PID(CARDINAL) = " + std::to_string(windowManager_.pid());
-    for (int i = 0; i < 500; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
         const std::string announced = x({"xprop", "-root", "_OPENBOX_PID"});
         if (announced == ours + "\n")
-            return framesAWindow();
+            return framesAWindow() || failed("the window manager framed no window on " + display_);
         if (announced.find("_OPENBOX_PID(CARDINAL) = ") == 0)
-            return false; // another session's window manager: try again
+            return failed("another session's window manager is on " + display_);
         if (windowManager_.wait(0) != -1)
-            return false; // it gave up
+            return failed("the window manager gave up on " + display_);
         sleepFor(0.01);
     }
+    return failed("the window manager did not announce itself on " + display_);
+}
+
+bool XSession::failed(const std::string& why) {
+    whyNot_ += " " + why + ";";
     return false;
 }
 
@@ -262,7 +268,7 @@ bool XSession::framesAWindow() const {
     const std::string title = "zarvel-session-ready";
     Child probe({"xmessage", "-title", title, "ready"}, display_);
     XWindow framed;
-    const bool framedIt = findWindow(*this, title, framed, 10);
+    const bool framedIt = findWindow(*this, title, framed, 20);
     probe.kill();
     return framedIt && windowGone(*this, title);
 }

@@ -61,11 +61,13 @@ class XSession {
   private:
     bool start();
     bool framesAWindow() const;
+    bool failed(const std::string& why);
 
     QSize screen_;
     std::string display_;
     Child server_;
     Child windowManager_;
+    std::string whyNot_;
 };
 
 // One X window, found by its exact title.
