@@ -127,29 +127,32 @@ QMargins frameAnswer(QWidget* window) {
 }
 
 // When the window manager did not tell the frame in time (a busy or just
-// started one), the window is centred again as soon as it is first painted,
-// when its frame is known.
-class FirstPaintRecentring : public QObject {
+// started one), the window is centred again as soon as its frame is known: at
+// its first paint, or when the window manager has framed it, whichever comes
+// last.
+class LateFrameRecentring : public QObject {
   public:
-    explicit FirstPaintRecentring(QWidget* window) : QObject(window), window_(window) {
+    explicit LateFrameRecentring(QWidget* window) : QObject(window), window_(window) {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Paint)
-            return false;
-        window_->removeEventFilter(this);
-        const QRect frame = window_->frameGeometry();
-        if (frame.size() != window_->size() && window_->screen()) {
-            const QPoint centred =
-                centredFramePosition(window_->screen()->geometry(), frame.size());
-            if (frame.topLeft() != centred)
-                window_->move(centred);
-        }
-        deleteLater();
+        if (event->type() == QEvent::Paint || event->type() == QEvent::Move)
+            centreOnceFramed();
         return false;
     }
 
   private:
+    void centreOnceFramed() {
+        const QRect frame = window_->frameGeometry();
+        if (frame.size() == window_->size() || !window_->screen())
+            return; // not framed yet
+        window_->removeEventFilter(this);
+        const QPoint centred = centredFramePosition(window_->screen()->geometry(), frame.size());
+        if (frame.topLeft() != centred)
+            window_->move(centred);
+        deleteLater();
+    }
+
     QWidget* window_;
 };
 
@@ -167,5 +170,5 @@ void centreBeforeFirstShowing(QWidget* window) {
     // asked to be and frames around it.
     window->setGeometry(QRect(framePosition + QPoint(frame.left(), frame.top()), window->size()));
     if (frame.isNull() && x11Connection())
-        new FirstPaintRecentring(window); // the frame will be known once it is shown
+        new LateFrameRecentring(window); // the frame will be known once it is shown
 }

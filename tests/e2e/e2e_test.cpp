@@ -346,7 +346,7 @@ TEST_F(RealWindow, KeyboardRules) {
 TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
     XWindow dialog;
     ASSERT_TRUE(openDialog(help, helpTitle, dialog));
-    EXPECT_TRUE(waitFor([&] { // as for the main window, a late frame is centred at the first paint
+    EXPECT_TRUE(waitFor([&] { // as for the main window, a late frame is centred once known
         if (!findWindow(*x_, helpTitle, dialog, 1))
             return false;
         const QRect frame = dialog.frameRect();

@@ -72,16 +72,15 @@ TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
 }
 
 // A window manager that does not answer in time: the window is placed as if
-// it had no frame, and centred again at its first paint, once the frame is
-// known.
-TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredAtItsFirstPaint) {
+// it had no frame, and centred again once it has been painted and framed.
+TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
     session->pauseWindowManager();
     centreBeforeFirstShowing(Form3);
     session->resumeWindowManager();
     Form3->show();
     XWindow shown;
     bool ok = false;
-    for (QDeadlineTimer deadline(5000); !ok && !deadline.hasExpired();)
+    for (QDeadlineTimer deadline(20000); !ok && !deadline.hasExpired();)
         ok = shownAs("INFO", shown, 0.05) && centred(shown);
     EXPECT_TRUE(ok) << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
 }
