@@ -13,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -190,35 +189,9 @@ XSession::XSession(QSize screen) : screen_(screen) {
     throw std::runtime_error("no X session with a window manager could be started:" + whyNot_);
 }
 
-namespace {
-
-// Held while a server starts and its window manager comes up: X servers that
-// start at the same moment can choose the same display number, whatever
-// project folder their tests run from.
-class StartingServers {
-  public:
-    StartingServers()
-        : fd_(open("/tmp/zarvel-tests-starting-x.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~StartingServers() {
-        if (fd_ >= 0)
-            close(fd_); // releases the lock
-    }
-    StartingServers(const StartingServers&) = delete;
-    StartingServers& operator=(const StartingServers&) = delete;
-
-  private:
-    int fd_;
-};
-
-} // namespace
-
 bool XSession::start() {
     windowManager_.kill();
     server_.kill();
-    const StartingServers alone;
     // Xvfb picks a free display number itself and writes it to the pipe once
     // it takes connections.
     int numberPipe[2];
