@@ -21,8 +21,12 @@ using game::Cell;
 
 constexpr QSize clientSize{473, 348};
 
+int columnLeft(int column) {
+    return 16 + 56 * (column - 1);
+}
+
 QPoint cellPosition(Cell cell) {
-    return {16 + 56 * (cell.column - 1), 296 - 48 * (cell.row - 1)};
+    return {columnLeft(cell.column), 296 - 48 * (cell.row - 1)};
 }
 
 // The four ball sets in their stacking order, bottom first.
@@ -147,7 +151,7 @@ void TForm1::createBoard() {
         rods[k] = new Picture(this, QString("Image%1").arg(k + 1), {8 + 56 * k, 56}, rod);
 
     for (const ColumnArea& entry : columnAreas) {
-        const QRect area(cellPosition({entry.column, 6}).x(), 48, 49, 297);
+        const QRect area(columnLeft(entry.column), 48, 49, 297);
         Picture* picture = new Picture(this, entry.name, area);
         this->*entry.area = picture;
         connect(picture, &Picture::clicked, this, entry.handler);

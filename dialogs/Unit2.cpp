@@ -36,14 +36,13 @@ QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char*
     memo->setObjectName(name);
     memo->setGeometry(8, 8, 337, height);
     memo->setFrameShape(QFrame::NoFrame);
-    memo->setReadOnly(true);
+    // Read-only: its text can be selected, with the mouse and the keyboard, not edited.
     memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // No background of its own: the page shows through behind the text.
     memo->viewport()->setAutoFillBackground(false);
-    memo->setAutoFillBackground(false);
     memo->setPlainText(builtInText(text));
     return memo;
 }
@@ -59,7 +58,7 @@ void TForm2::createControls() {
         return;
     useGermanToolkitTexts();
     setFont(dialogFont());
-    // Created in tab order.
+    // Created in tab order: OK, the first, has the focus at the first showing.
     Button1 = new PushButton(this, "Button1", "OK", {136, 128, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     TabbedNotebook1 = new TabbedNotebook(this, "TabbedNotebook1", {0, 0, 353, 121});
@@ -67,8 +66,6 @@ void TForm2::createControls() {
     Memo5 = addMemo(TabbedNotebook1->addPage("Bedienung"), "Memo5", 49, "help-bedienung");
     Memo3 = addMemo(TabbedNotebook1->addPage("Rechte"), "Memo3", 49, "help-rechte");
     Memo4 = addMemo(TabbedNotebook1->addPage("MOLVA-Software"), "Memo4", 73, "help-molva-software");
-    TabbedNotebook1->setCurrentIndex(0);
-    Button1->setFocus(); // the first showing starts on OK
 }
 
 void TForm2::Button1Click() {

@@ -56,7 +56,8 @@ void TForm3::createControls() {
     setFont(dialogFont());
 
     // Created bottom to top: the button and the edits lie above the labels
-    // and the logo, and "GmbH" covers the logo's lower right corner.
+    // and the logo, and "GmbH" covers the logo's lower right corner. OK is the
+    // first control that takes the focus, so it has it at the first showing.
     Label1 = addLabel(this, "Label1", "ZARVEL wurde programmiert von", {56, 32});
     Image1 = new Picture(this, "Image1", {24, 48}, builtInPicture(":/assets/logo.bmp"));
     Label3 = addLabel(this, "Label3", "Version " ZARVEL_VERSION, {112, 8});
@@ -64,7 +65,6 @@ void TForm3::createControls() {
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     Edit1 = addEdit(this, "Edit1", builtInText("info-web-address"), {72, 184, 153, 21});
     Edit2 = addEdit(this, "Edit2", "GmbH", {208, 152, 41, 21});
-    Button1->setFocus(); // the first showing starts on OK
 }
 
 void TForm3::Button1Click() {

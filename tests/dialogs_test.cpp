@@ -265,6 +265,20 @@ TEST_F(Dialogs, ContextMenusAreGermanAndOfferOnlyWhatAReadOnlyBoxCanDo) {
     }
 }
 
+// The help dialog alone, opened first, has the German menus too (each test
+// runs in a process of its own under ctest, so nothing else loaded them).
+TEST(GermanMenus, ComeWithTheHelpDialogAlone) {
+    createWindows();
+    showMainWindow();
+    Form2->createControls();
+    std::unique_ptr<QMenu> menu(Form2->Memo1->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text().remove('&').section('\t', 0, 0);
+    EXPECT_TRUE(texts.contains("Kopieren")) << qPrintable(texts.join(", "));
+    destroyWindows();
+}
+
 // Every line of text fits its box on one line, in whichever font stood in.
 TEST_F(Dialogs, EveryTextFitsItsBox) {
     for (QPlainTextEdit* memo : {Form2->Memo1, Form2->Memo5, Form2->Memo3, Form2->Memo4}) {

@@ -62,9 +62,9 @@ TEST(LongRun, ThousandsOfGamesAndDialogsDoNotGrow) {
     destroyWindows(); // as the program does when it quits
 }
 
-// Run at a scale factor of 2 (ctest sets it): the window keeps
-// its layout in logical pixels, and every picture is drawn from its picture
-// at twice the resolution, device pixel for device pixel, not scaled up.
+// Run at a scale factor of 2 (ctest's window.scale2 entries set it): the
+// window keeps its layout in logical pixels, and every picture is drawn from
+// its picture at twice the resolution, device pixel for device pixel.
 class Sharp : public WindowTest {};
 
 TEST_F(Sharp, PicturesAreDrawnAtTheDevicesResolution) {

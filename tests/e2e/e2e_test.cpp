@@ -523,6 +523,10 @@ TEST(CommandLine, HelpAndVersionAnswerInOneLine) {
         const char* says;
     } cases[] = {{"--help", "usage: zarvel"}, {"--version", "zarvel 1.01"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const Output alone = run({ZARVEL_BINARY, c.argument}, "", true);
+        EXPECT_EQ(alone.status, 0) << "as the only argument: " << alone.err;
+        EXPECT_EQ(alone.out.rfind(c.says, 0), 0u) << alone.out;
         const Output answer = run({ZARVEL_BINARY, "-reverse", c.argument}, "", true);
         EXPECT_EQ(answer.status, 0) << c.argument << ": " << answer.err;
         EXPECT_EQ(std::count(answer.out.begin(), answer.out.end(), '\n'), 1) << answer.out;

@@ -74,6 +74,7 @@ TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
 // A window manager that does not answer in time: the window is placed as if
 // it had no frame, and centred again once it has been painted and framed.
 TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
+    Form3->createControls(); // as its opener does
     session->pauseWindowManager();
     centreBeforeFirstShowing(Form3);
     session->resumeWindowManager();
@@ -83,6 +84,18 @@ TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
     for (QDeadlineTimer deadline(20000); !ok && !deadline.hasExpired();)
         ok = shownAs("INFO", shown, 0.05) && centred(shown);
     EXPECT_TRUE(ok) << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
+    // And it shows its contents: "Version 1.01" in white at the top.
+    bool painted = false;
+    for (QDeadlineTimer deadline(5000); !painted && !deadline.hasExpired();) {
+        QTest::qWait(20);
+        const QImage top = session->screenshot().copy(shown.client).copy(100, 8, 80, 13);
+        int white = 0;
+        for (int y = 0; y < top.height(); ++y)
+            for (int x = 0; x < top.width(); ++x)
+                white += qGray(top.pixel(x, y)) > 200;
+        painted = white > 20;
+    }
+    EXPECT_TRUE(painted) << "the dialog's contents were never painted";
 }
 
 } // namespace
