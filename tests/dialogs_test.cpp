@@ -271,10 +271,12 @@ TEST(GermanMenus, ComeWithTheHelpDialogAlone) {
     createWindows();
     showMainWindow();
     Form2->createControls();
-    std::unique_ptr<QMenu> menu(Form2->Memo1->createStandardContextMenu());
     QStringList texts;
-    for (QAction* action : menu->actions())
-        texts << action->text().remove('&').section('\t', 0, 0);
+    {
+        std::unique_ptr<QMenu> menu(Form2->Memo1->createStandardContextMenu());
+        for (QAction* action : menu->actions())
+            texts << action->text().remove('&').section('\t', 0, 0);
+    } // gone before its box
     EXPECT_TRUE(texts.contains("Kopieren")) << qPrintable(texts.join(", "));
     destroyWindows();
 }
