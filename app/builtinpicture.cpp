@@ -38,10 +38,6 @@ QPixmap read(const QString& path) {
     return path.endsWith(".ppm") ? readPpm(path) : QPixmap(path);
 }
 
-} // namespace
-
-namespace {
-
 bool sharpScreen() {
     return qApp && qApp->devicePixelRatio() > 1.0;
 }

@@ -42,13 +42,14 @@ void say(const QString& line) {
 void explainFailedStart(const QString& reason) {
     const QString display = qEnvironmentVariable("DISPLAY");
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (reason.startsWith("could not connect to display") && !display.isEmpty())
-        say(QString("cannot open the display \"%1\"").arg(display));
-    else if (reason.startsWith("could not connect to display") && wayland.isEmpty())
-        say("no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set");
-    else if (reason.startsWith("could not connect to display"))
-        say("no display to open: DISPLAY is not set");
-    else if (reason.startsWith("Failed to create wl_display"))
+    if (reason.startsWith("could not connect to display")) {
+        if (!display.isEmpty())
+            say(QString("cannot open the display \"%1\"").arg(display));
+        else if (wayland.isEmpty())
+            say("no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        else
+            say("no display to open: DISPLAY is not set");
+    } else if (reason.startsWith("Failed to create wl_display"))
         say(QString("cannot open the Wayland display \"%1\"").arg(wayland));
     else
         say("cannot start the window system: " + reason);

@@ -40,6 +40,11 @@ class Dialogs : public WindowTest {
         QTest::keyClick(dialog->windowHandle(), Qt::Key(k), modifiers);
     }
     static QWidget* focus() { return QApplication::focusWidget(); }
+    static void turnWheel(QWidget* target, QPointF at, int delta) {
+        QWheelEvent wheel(at, target->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    }
 
     static QStringList lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
 };
@@ -168,9 +173,7 @@ TEST_F(Dialogs, HelpBoxesShowAllTheirTextAndNeverScroll) {
             EXPECT_LE(memo->cursorRect(last).bottom(), memo->viewport()->height())
                 << "the last line within the box";
             memo->setFocus();
-            QWheelEvent wheel(QPointF(100, 20), memo->mapToGlobal(QPointF(100, 20)), {}, {0, -120},
-                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(memo->viewport(), &wheel);
+            turnWheel(memo->viewport(), {100, 20}, -120);
             for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown,
                           Qt::Key_End})
                 keyTo(Form2, k);
@@ -193,9 +196,7 @@ TEST_F(Dialogs, TheWheelTurnsNoPage) {
                               Form2->TabbedNotebook1, Form2};
         for (QWidget* target : targets) {
             for (int delta : {-120, 120, -120}) {
-                QWheelEvent wheel(QPointF(30, 10), target->mapToGlobal(QPointF(30, 10)), {},
-                                  {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(target, &wheel);
+                turnWheel(target, {30, 10}, delta);
                 EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 0)
                     << qPrintable(target->objectName());
             }

@@ -232,71 +232,54 @@ class Driver {
     Model model;
     Counts counts;
 
-    // Any dialog that an event opens is noted, and closed again from inside
-    // its own event loop.
-    Driver() {
-        dialogWatch_.setSingleShot(true);
-        QObject::connect(&dialogWatch_, &QTimer::timeout, [this] {
-            openedDialog_ = QApplication::activeModalWidget();
-            if (!openedDialog_)
-                return;
-            if (whileOpen_)
-                whileOpen_(openedDialog_);
-            if (openedDialog_->isVisible())
-                openedDialog_->close();
-        });
-    }
-
     // Applies one event to the window and to the model; returns a description
-    // of the first difference afterwards, if any.
+    // of the first difference afterwards, if any. Any dialog that the event
+    // opens is noted and closed again.
     std::optional<std::string> apply(const Event& e) {
         QWindow* w = Form1->windowHandle();
-        expectedDialog_ = openedDialog_ = nullptr;
-        whileOpen_ = nullptr;
-        dialogWatch_.start(0);
+        expectedDialog_ = nullptr;
         switch (e.kind) {
         case Event::click:
             expectDialogOf(hitAt(model, e.at));
-            QTest::mouseClick(w, Qt::LeftButton, {}, e.at);
+            openedDialog_ = openedBy([&] { QTest::mouseClick(w, Qt::LeftButton, {}, e.at); });
             act(hitAt(model, e.at));
             break;
         case Event::doubleClick:
             expectDialogOf(hitAt(model, e.at));
-            QTest::mouseDClick(w, Qt::LeftButton, {}, e.at);
+            openedDialog_ = openedBy([&] { QTest::mouseDClick(w, Qt::LeftButton, {}, e.at); });
             act(hitAt(model, e.at));
             break;
         case Event::dragClick: {
             const Hit pressed = hitAt(model, e.at);
             const bool clicks = pressed == hitAt(model, e.to);
+            // Watched from after the press, which runs pending timers itself.
             QTest::mousePress(w, Qt::LeftButton, {}, e.at);
-            dialogWatch_.start(0); // after the press, which runs pending timers itself
             if (clicks)
                 expectDialogOf(pressed);
-            QTest::mouseRelease(w, Qt::LeftButton, {}, e.to);
+            openedDialog_ = openedBy([&] { QTest::mouseRelease(w, Qt::LeftButton, {}, e.to); });
             if (clicks)
                 act(pressed);
             break;
         }
         case Event::otherButton:
-            QTest::mouseClick(w, e.at.x() % 2 ? Qt::RightButton : Qt::MiddleButton, {}, e.at);
+            openedDialog_ = openedBy([&] {
+                QTest::mouseClick(w, e.at.x() % 2 ? Qt::RightButton : Qt::MiddleButton, {}, e.at);
+            });
             break;
         case Event::keyPress:
-            QTest::keyClick(w, Qt::Key(e.key));
+            openedDialog_ = openedBy([&] { QTest::keyClick(w, Qt::Key(e.key)); });
             pressKey(e.key);
             break;
         case Event::dialog:
             openDialog(e);
             break;
         }
-        dialogWatch_.stop();
         return difference();
     }
 
   private:
-    QTimer dialogWatch_;
     QWidget* expectedDialog_ = nullptr;
     QWidget* openedDialog_ = nullptr;
-    std::function<void(QWidget*)> whileOpen_;
 
     // A click on Hilfe or Info opens exactly its own dialog, modally.
     void expectDialogOf(const Hit& hit) {
@@ -356,9 +339,9 @@ class Driver {
 
     void openDialog(const Event& e) {
         ++counts.dialogs;
-        expectedDialog_ = e.help ? static_cast<QWidget*>(Form2) : Form3;
-        whileOpen_ = [e](QWidget* dialog) {
-            (void)QTest::qWaitForWindowActive(dialog);
+        QWidget* dialog = e.help ? static_cast<QWidget*>(Form2) : Form3;
+        expectedDialog_ = dialog;
+        const auto whileOpen = [e, dialog] {
             // The main window takes nothing while the dialog is open.
             QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, {40, 200});
             QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
@@ -369,8 +352,12 @@ class Driver {
             else if (e.closeWay == 1 && ok && QApplication::focusWidget() == ok)
                 QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
         };
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                          e.help ? QPoint(229, 38) : QPoint(269, 22));
+        openedDialog_ = openedBy(
+            [&] {
+                QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                                  e.help ? QPoint(229, 38) : QPoint(269, 22));
+            },
+            whileOpen);
         (void)QTest::qWaitForWindowActive(Form1);
     }
 

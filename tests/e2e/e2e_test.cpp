@@ -167,6 +167,16 @@ class RealWindow : public ::testing::Test {
         return findWindow(*x_, title, dialog, 5);
     }
 
+    // Dark pixels where the text of the help dialog's current page stands.
+    int helpTextPixels(const XWindow& dialog) const {
+        const QImage page = x_->screenshot().copy(dialog.client).copy(12, 32, 330, 60);
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 100;
+        return dark;
+    }
+
     void save(const QImage& image, const char* name) {
         QDir().mkpath(E2E_SHOTS);
         const QString path = QString(E2E_SHOTS "/%1.png").arg(name);
@@ -355,32 +365,23 @@ TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
         << dialog.frameRect().x() << "," << dialog.frameRect().y();
     EXPECT_EQ(dialog.client.size(), QSize(356, 157));
     save(x_->screenshot().copy(dialog.client), "help");
-    // Dark pixels where the text of the current page stands.
-    auto textPixels = [&](const XWindow& shown) {
-        const QImage page = x_->screenshot().copy(shown.client).copy(12, 32, 330, 60);
-        int dark = 0;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                dark += qGray(page.pixel(x, y)) < 100;
-        return dark;
-    };
-    EXPECT_GT(textPixels(dialog), 100) << "Spielverlauf shows its text";
+    EXPECT_GT(helpTextPixels(dialog), 100) << "Spielverlauf shows its text";
 
     clickAt(inColumn(2)); // the main window takes no input
     key("Escape");        // and Escape does not close the dialog
     // The sentinel: a click on the tab "Rechte", whose page is empty, turns
     // the page only in a dialog that is still open.
     clickIn(dialog, {189, 12});
-    ASSERT_TRUE(waitFor([&] { return textPixels(dialog) == 0; }));
+    ASSERT_TRUE(waitFor([&] { return helpTextPixels(dialog) == 0; }));
     ASSERT_TRUE(findWindow(*x_, helpTitle, dialog, 1));
 
     key("Return"); // the notebook has the focus: Enter does nothing
     // The sentinels: the arrow keys turn the page on and back, which only the
     // notebook of an open dialog does.
     key("Right");
-    ASSERT_TRUE(waitFor([&] { return textPixels(dialog) > 100; })) << "on MOLVA-Software";
+    ASSERT_TRUE(waitFor([&] { return helpTextPixels(dialog) > 100; })) << "on MOLVA-Software";
     key("Left");
-    ASSERT_TRUE(waitFor([&] { return textPixels(dialog) == 0; })) << "back on Rechte";
+    ASSERT_TRUE(waitFor([&] { return helpTextPixels(dialog) == 0; })) << "back on Rechte";
     ASSERT_TRUE(findWindow(*x_, helpTitle, dialog, 1));
 
     // Drag the dialog by its caption bar, then close it with Alt+F4.
@@ -405,7 +406,7 @@ TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
     XWindow again;
     ASSERT_TRUE(openDialog(help, helpTitle, again));
     EXPECT_EQ(again.client.topLeft(), dragged.client.topLeft()) << "shown where it was left";
-    EXPECT_EQ(textPixels(again), 0) << "still on Rechte";
+    EXPECT_EQ(helpTextPixels(again), 0) << "still on Rechte";
     key("shift+Tab"); // from the notebook back to OK
     key("Return");
     ASSERT_TRUE(windowGone(*x_, helpTitle));
@@ -500,15 +501,8 @@ TEST_F(RealWindow, ArgumentsChangeNothing) {
     XWindow dialog;
     ASSERT_TRUE(openDialog(help, helpTitle, dialog));
     clickIn(dialog, {189, 12}); // "Rechte" is the third tab from the left, as always
-    const auto pageEmpty = [&] {
-        const QImage page = x_->screenshot().copy(dialog.client).copy(12, 32, 330, 60);
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                if (qGray(page.pixel(x, y)) < 100)
-                    return false;
-        return true;
-    };
-    EXPECT_TRUE(waitFor(pageEmpty)) << "the tabs are not mirrored";
+    EXPECT_TRUE(waitFor([&] { return helpTextPixels(dialog) == 0; }))
+        << "the tabs are not mirrored";
     key("alt+F4");
     ASSERT_TRUE(windowGone(*x_, helpTitle));
     play({3});
