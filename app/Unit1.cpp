@@ -1,16 +1,14 @@
 #include "Unit1.h"
 
-#include "builtinpicture.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
-#include "dialogs/modal.h"
 #include "game/wincheck.h"
-#include "picture.h"
-#include "placement.h"
-#include "pushbutton.h"
-
-#include <QIcon>
-#include <QPixmap>
+#include "layout.h"
+#include "widgets/builtin.h"
+#include "widgets/modal.h"
+#include "widgets/picture.h"
+#include "widgets/placement.h"
+#include "widgets/pushbutton.h"
 
 TForm1* Form1 = nullptr;
 
@@ -20,45 +18,10 @@ using game::Ball;
 using game::Cell;
 
 constexpr QSize clientSize{473, 348};
-
-int columnLeft(int column) {
-    return 16 + 56 * (column - 1);
-}
-
-QPoint cellPosition(Cell cell) {
-    return {columnLeft(cell.column), 296 - 48 * (cell.row - 1)};
-}
-
-// The four ball sets in their stacking order, bottom first.
-struct BallSet {
-    Ball ball;
-    const char* prefix;
-    const char* image;
-};
-constexpr BallSet ballSets[] = {
-    {Ball::dim1, "d1", ":/assets/ball-dim-1.ppm"},
-    {Ball::dim2, "d2", ":/assets/ball-dim-2.ppm"},
-    {Ball::bright1, "h1", ":/assets/ball-bright-1.ppm"},
-    {Ball::bright2, "h2", ":/assets/ball-bright-2.ppm"},
-};
-
-const char* imageOf(Ball ball) {
-    for (const BallSet& set : ballSets)
-        if (set.ball == ball)
-            return set.image;
-    return nullptr;
-}
-
-int ballSlot(Ball ball) {
-    return static_cast<int>(ball) - 1;
-}
-
-// "h1_35": the set, then the column and row digits. Made by hand because 192
-// formatted strings are a noticeable part of start-up.
-QString ballName(const char* prefix, Cell cell) {
-    const char name[] = {prefix[0], prefix[1], '_', char('0' + cell.column), char('0' + cell.row)};
-    return QString::fromLatin1(name, sizeof name);
-}
+// A title, a close box and a minimise button; the window cannot be resized.
+constexpr Qt::WindowFlags mainFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                      Qt::WindowCloseButtonHint;
 
 // Which click area serves which column, in stacking order.
 struct ColumnArea {
@@ -92,19 +55,11 @@ const Command commands[] = {
     {"Image21", {210, 24}, ":/assets/command-help.ppm", &TForm1::Image21, &TForm1::Image21Click},
 };
 
-void setShown(QWidget* widget, bool shown) {
-    if (widget->isHidden() == shown)
-        widget->setVisible(shown);
-}
-
 } // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1() : Form(nullptr, mainFrame) {
     setObjectName("Form1");
     setWindowTitle("MOLVA-Software  ZARVEL");
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
     setFixedSize(clientSize);
     askForFrame(this); // answered while the rest of the frame is set up
     setWindowIcon(builtInIcon(":/assets/icon.ppm"));
@@ -112,36 +67,18 @@ TForm1::TForm1() {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    setFont(font);
 }
 
-// The controls are made as soon as the window manager has been asked to map
-// the window: framing and mapping it takes the window manager longer than
-// making them, so the first frame still shows them all, and the wait is not
-// spent twice. (The first control to show itself also starts the toolkit's
-// accessibility bridge, which waits for the session bus.)
-void TForm1::setVisible(bool visible) {
-    QWidget::setVisible(visible);
-    if (visible && !check)
-        createControls();
-}
-
+// Made as soon as the window manager has been asked to map the window. (The
+// first control to show itself also starts the toolkit's accessibility
+// bridge, which waits for the session bus.)
 void TForm1::createControls() {
-    // Children are created bottom to top: Qt stacks later siblings above
-    // earlier ones, for painting and for taking clicks alike.
     createBoard();
     createCommands();
     check = new OffscreenButton(this, "check", "check", {512, 96, 25, 25});
     win = new OffscreenButton(this, "win", "win", {512, 128, 25, 25});
     connect(check, &QAbstractButton::clicked, this, &TForm1::checkClick);
     connect(win, &QAbstractButton::clicked, this, &TForm1::winClick);
-    // Children made for a window already shown stay hidden until shown.
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!control->isWindow() && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            control->show();
     check->setFocus(); // the first tab stop, focused when the window is first activated
 }
 
@@ -158,44 +95,23 @@ void TForm1::createBoard() {
     }
 
     // The indicators show the very same pictures as the bright balls.
-    spieler1 = new Picture(this, "spieler1", {0, 0}, ballImage(Ball::bright1));
-    spieler2 = new Picture(this, "spieler2", {424, 0}, ballImage(Ball::bright2));
+    spieler1 = new Picture(this, "spieler1", {0, 0}, balls_.image(Ball::bright1));
+    spieler2 = new Picture(this, "spieler2", {424, 0}, balls_.image(Ball::bright2));
     spieler2->hide();
-}
-
-// Loaded once, and shared by the indicators and the ball pictures.
-const QPixmap& TForm1::ballImage(Ball ball) {
-    QPixmap& image = ballImages_[ballSlot(ball)];
-    if (image.isNull())
-        image = builtInPicture(imageOf(ball));
-    return image;
 }
 
 // The 192 ball pictures are all hidden at start, so the first frame does not
 // wait for them: they are made just after it, or at their first use if that
 // comes sooner. They lie beneath the column click areas, as if made first.
 void TForm1::createBallPictures() {
-    if (ballsMade())
-        return;
-    for (const BallSet& set : ballSets) {
-        const QPixmap& image = ballImage(set.ball);
-        for (int column = 1; column <= game::columns; ++column) {
-            for (int row = 1; row <= game::rows; ++row) {
-                const Cell cell{column, row};
-                auto* picture =
-                    new Picture(this, ballName(set.prefix, cell), cellPosition(cell), image);
-                picture->hide();
-                picture->stackUnder(Image10);
-                balls_[ballSlot(set.ball)][game::cellIndex(cell)] = picture;
-            }
-        }
-    }
+    ensureControls();
+    balls_.make(Image10);
 }
 
 // The window's own paint is only its black background, which the toolkit
 // fills; the first one marks the first frame.
 void TForm1::paintEvent(QPaintEvent*) {
-    if (!ballsMade())
+    if (!balls_.made())
         QMetaObject::invokeMethod(this, &TForm1::createBallPictures, Qt::QueuedConnection);
 }
 
@@ -210,7 +126,7 @@ void TForm1::createCommands() {
 
 Picture* TForm1::ballPicture(Ball ball, Cell cell) {
     createBallPictures();
-    return balls_[ballSlot(ball)][game::cellIndex(cell)];
+    return balls_.at(ball, cell);
 }
 
 int TForm1::columnServedBy(const Picture* area) const {
@@ -231,9 +147,7 @@ Picture* TForm1::columnArea(int column) const {
 // changes are touched, so only they are repainted.
 void TForm1::showBoard() {
     createBallPictures();
-    for (const BallSet& set : ballSets)
-        for (int i = 0; i < game::cellCount; ++i)
-            setShown(balls_[ballSlot(set.ball)][i], board_.balls[i] == set.ball);
+    balls_.show(board_);
     for (const ColumnArea& entry : columnAreas)
         (this->*entry.area)->setEnabled(board_.columnsEnabled);
     setShown(spieler1, board_.indicator1Shown);
@@ -289,11 +203,9 @@ void TForm1::Image19Click() {
     Form1->close();
 }
 void TForm1::Image20Click() {
-    Form3->createControls();
     showModally(Form3);
 }
 
 void TForm1::Image21Click() {
-    Form2->createControls();
     showModally(Form2);
 }

@@ -3,21 +3,20 @@
 // end-of-game display. Its controls are made when it is first shown.
 #pragma once
 
+#include "ballpictures.h"
 #include "game/board.h"
+#include "widgets/form.h"
 
-#include <QPixmap>
-#include <QWidget>
 #include <array>
 
 class Picture;
 class OffscreenButton;
 
-class TForm1 : public QWidget {
+class TForm1 : public Form {
     Q_OBJECT
 
   public:
     TForm1();
-    void setVisible(bool visible) override;
 
     // Rods Image1..Image9, left to right.
     std::array<Picture*, 9> rods{};
@@ -51,21 +50,17 @@ class TForm1 : public QWidget {
     void winClick();
 
   private:
-    void createControls();
+    void createControls() override;
     void createBoard();
     void createCommands();
     void createBallPictures();
-    const QPixmap& ballImage(game::Ball ball);
     void paintEvent(QPaintEvent*) override;
     int columnServedBy(const Picture* area) const;
     void dropInColumnOf(const Picture* area);
     void showBoard();
 
     game::Board board_;
-    // Indexed by ball kind (Ball::bright1 - 1 ...) and cell index.
-    std::array<std::array<Picture*, game::cellCount>, 4> balls_{};
-    std::array<QPixmap, 4> ballImages_;
-    bool ballsMade() const { return balls_[0][0] != nullptr; }
+    BallPictures balls_;
 };
 
 extern TForm1* Form1;

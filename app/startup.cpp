@@ -3,7 +3,7 @@
 #include "Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
-#include "placement.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 #include <cstdio>

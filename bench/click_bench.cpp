@@ -2,7 +2,7 @@
 // column, sent to the window, handled and painted. Time per click, and the
 // area repainted per click against the area whose pictures really changed.
 #include "app/Unit1.h"
-#include "app/picture.h"
+#include "widgets/picture.h"
 #include "app/startup.h"
 #include "table.h"
 

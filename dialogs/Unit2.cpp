@@ -1,8 +1,9 @@
 #include "Unit2.h"
 
-#include "app/pushbutton.h"
 #include "dialogframe.h"
-#include "tabbednotebook.h"
+#include "widgets/builtin.h"
+#include "widgets/pushbutton.h"
+#include "widgets/tabbednotebook.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -49,15 +50,12 @@ QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char*
 
 } // namespace
 
-TForm2::TForm2(QWidget* owner) : QWidget(owner, dialogFrame) {
+TForm2::TForm2(QWidget* owner) : Form(owner, dialogFrame) {
     setUpDialog(this, "Form2", "ZARVEL  HILFE", {356, 157}, palette().color(QPalette::Button));
 }
 
 void TForm2::createControls() {
-    if (Button1)
-        return;
     useGermanToolkitTexts();
-    setFont(dialogFont());
     // Created in tab order: OK, the first, has the focus at the first showing.
     Button1 = new PushButton(this, "Button1", "OK", {136, 128, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);

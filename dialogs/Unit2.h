@@ -1,20 +1,17 @@
 // The help dialog: four pages of text on a tabbed notebook, and OK.
 #pragma once
 
-#include <QWidget>
+#include "widgets/form.h"
 
 class PushButton;
 class QPlainTextEdit;
 class TabbedNotebook;
 
-class TForm2 : public QWidget {
+class TForm2 : public Form {
     Q_OBJECT
 
   public:
     explicit TForm2(QWidget* owner);
-    // The dialog's controls are made when it is first needed, so that start-up
-    // pays nothing for their fonts and texts. Later calls do nothing.
-    void createControls();
 
     PushButton* Button1 = nullptr;
     TabbedNotebook* TabbedNotebook1 = nullptr;
@@ -22,6 +19,9 @@ class TForm2 : public QWidget {
 
   public slots:
     void Button1Click();
+
+  private:
+    void createControls() override;
 };
 
 extern TForm2* Form2;

@@ -1,9 +1,9 @@
 #include "Unit3.h"
 
-#include "app/builtinpicture.h"
-#include "app/picture.h"
-#include "app/pushbutton.h"
 #include "dialogframe.h"
+#include "widgets/builtin.h"
+#include "widgets/picture.h"
+#include "widgets/pushbutton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,15 +45,12 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, const
 
 } // namespace
 
-TForm3::TForm3(QWidget* owner) : QWidget(owner, dialogFrame) {
+TForm3::TForm3(QWidget* owner) : Form(owner, dialogFrame) {
     setUpDialog(this, "Form3", "INFO", {275, 237}, Qt::black);
 }
 
 void TForm3::createControls() {
-    if (Button1)
-        return;
     useGermanToolkitTexts();
-    setFont(dialogFont());
 
     // Created bottom to top: the button and the edits lie above the labels
     // and the logo, and "GmbH" covers the logo's lower right corner. OK is the

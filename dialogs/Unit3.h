@@ -1,21 +1,18 @@
 // The info dialog: the version, the maker's logo and web address, and OK.
 #pragma once
 
-#include <QWidget>
+#include "widgets/form.h"
 
 class Picture;
 class PushButton;
 class QLabel;
 class QLineEdit;
 
-class TForm3 : public QWidget {
+class TForm3 : public Form {
     Q_OBJECT
 
   public:
     explicit TForm3(QWidget* owner);
-    // The dialog's controls are made when it is first needed, so that start-up
-    // pays nothing for their fonts and texts. Later calls do nothing.
-    void createControls();
 
     QLabel* Label1 = nullptr;
     Picture* Image1 = nullptr;
@@ -25,6 +22,9 @@ class TForm3 : public QWidget {
 
   public slots:
     void Button1Click();
+
+  private:
+    void createControls() override;
 };
 
 extern TForm3* Form3;

@@ -1,7 +1,7 @@
 // The help and info dialogs, opened from the main window and driven with key
 // and mouse events sent to their own window.
-#include "app/placement.h"
-#include "dialogs/tabbednotebook.h"
+#include "widgets/placement.h"
+#include "widgets/tabbednotebook.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -271,7 +271,7 @@ TEST_F(Dialogs, ContextMenusAreGermanAndOfferOnlyWhatAReadOnlyBoxCanDo) {
 TEST(GermanMenus, ComeWithTheHelpDialogAlone) {
     createWindows();
     showMainWindow();
-    Form2->createControls();
+    Form2->ensureControls();
     QStringList texts;
     {
         std::unique_ptr<QMenu> menu(Form2->Memo1->createStandardContextMenu());

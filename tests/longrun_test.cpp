@@ -3,7 +3,7 @@
 // LeakSanitizer checks this process at its exit.
 #include "window_fixture.h"
 
-#include "app/builtinpicture.h"
+#include "widgets/builtin.h"
 
 #include <QDir>
 #include <fstream>

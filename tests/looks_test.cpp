@@ -4,7 +4,7 @@
 // the references are taken anew with
 //   ZARVEL_TAKE_REFERENCES=1 QT_QPA_PLATFORM=offscreen [QT_SCALE_FACTOR=2]
 //       build/tests/window_tests --gtest_filter='Looks.*'
-#include "dialogs/tabbednotebook.h"
+#include "widgets/tabbednotebook.h"
 #include "window_fixture.h"
 
 #include <QDir>

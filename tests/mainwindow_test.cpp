@@ -1,6 +1,6 @@
 // The main window as it stands after start-up, and whole games played on it
 // with the mouse.
-#include "app/placement.h"
+#include "widgets/placement.h"
 #include "window_fixture.h"
 
 #include <vector>

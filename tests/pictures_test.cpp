@@ -1,5 +1,5 @@
 // The built-in pictures: their sizes and the colours that tell them apart.
-#include "app/builtinpicture.h"
+#include "widgets/builtin.h"
 
 #include <QColor>
 #include <QImage>

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/Unit1.h"
-#include "app/picture.h"
-#include "app/pushbutton.h"
 #include "app/startup.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "widgets/picture.h"
+#include "widgets/pushbutton.h"
 
 #include <QApplication>
 #include <QTest>
@@ -54,8 +54,8 @@ class WindowTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
         // The program makes the dialogs' controls at their first opening; the
         // tests look at them before that.
-        Form2->createControls();
-        Form3->createControls();
+        Form2->ensureControls();
+        Form3->ensureControls();
     }
     void TearDown() override { destroyWindows(); }
 

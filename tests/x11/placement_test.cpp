@@ -3,10 +3,10 @@
 // are read as the window manager reports them.
 #include "../e2e/xsession.h"
 #include "app/Unit1.h"
-#include "app/placement.h"
 #include "app/startup.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -74,7 +74,6 @@ TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
 // A window manager that does not answer in time: the window is placed as if
 // it had no frame, and centred again once it has been painted and framed.
 TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
-    Form3->createControls(); // as its opener does
     session->pauseWindowManager();
     centreBeforeFirstShowing(Form3);
     session->resumeWindowManager();

@@ -1,5 +1,6 @@
-#include "builtinpicture.h"
+#include "builtin.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QResource>
@@ -62,4 +63,11 @@ QIcon builtInIcon(const char* path) {
     if (sharpScreen())
         icon.addPixmap(builtInPicture(path));
     return icon;
+}
+
+QString builtInText(const char* name) {
+    QFile file(QString(":/assets/texts/%1.txt").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {}; // the resource is part of the binary; this cannot happen
+    return QString::fromUtf8(file.readAll());
 }

@@ -1,6 +1,6 @@
 #include "modal.h"
 
-#include "app/placement.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QEvent>

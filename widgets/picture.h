@@ -29,3 +29,7 @@ class Picture : public QWidget {
     QPixmap image_;
     bool pressed_ = false; // a left press began on this picture
 };
+
+// Shows or hides a control only if that changes it, so that nothing else is
+// repainted.
+void setShown(QWidget* control, bool shown);

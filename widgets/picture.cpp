@@ -61,3 +61,8 @@ void Picture::changeEvent(QEvent* event) {
         return;
     QWidget::changeEvent(event);
 }
+
+void setShown(QWidget* control, bool shown) {
+    if (control->isHidden() == shown)
+        control->setVisible(shown);
+}

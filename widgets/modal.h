@@ -1,0 +1,13 @@
+// Showing a dialog modally: the program's other windows take no input until
+// the dialog is hidden again, by its OK button, its close box or Alt+F4.
+//
+// The dialogs are plain windows, not QDialog: a QDialog closes on Escape and
+// lets Enter click its default button wherever the focus is, while here
+// Escape does nothing and Enter clicks only the focused button.
+#pragma once
+
+class QWidget;
+
+// Centres the dialog the first time (unless it was moved), shows it and
+// returns when it is hidden, with the opener active again.
+void showModally(QWidget* dialog);
