@@ -2,9 +2,11 @@
 // column, sent to the window, handled and painted. Time per click, and the
 // area repainted per click against the area whose pictures really changed.
 #include "app/Unit1.h"
-#include "widgets/picture.h"
 #include "app/startup.h"
+#include "support/games.h"
+#include "support/layout.h"
 #include "table.h"
+#include "widgets/picture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,10 +72,9 @@ int main(int argc, char** argv) {
     const std::vector<QWidget*> all = pictures();
 
     const std::vector<std::vector<int>> games = {
-        {4, 2, 4, 3, 4, 1, 2, 2, 7, 4, 2, 8, 4, 2, 8, 6, 2, 3, 4, 1, 3, 1, 8, 7,
-         8, 3, 1, 1, 6, 8, 8, 6, 6, 7, 3, 3, 1, 5, 6, 6, 5, 5, 5, 5, 5, 7, 7, 7}, // full board
-        {1, 2, 1, 2, 1, 2, 1},                                                    // a quick win
-        {4, 5, 4, 5, 3, 3, 2, 6, 1},                                              // across
+        games::drawn,                // full board
+        games::quickWin,             // a quick win
+        {4, 5, 4, 5, 3, 3, 2, 6, 1}, // across
     };
     const int rounds = 200;
     long long clicks = 0, painted = 0, paintedByClickAreas = 0, changed = 0;
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
                 paints.area = paints.clickAreas = 0;
                 timer.start();
                 QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                                  {16 + 56 * (column - 1) + 24, 224});
+                                  layout::inColumn(column));
                 QCoreApplication::sendPostedEvents();
                 QApplication::processEvents(); // the repaint
                 nanoseconds += timer.nsecsElapsed();

@@ -2,6 +2,7 @@
 // end-of-game display; time and heap allocations per move, over a table of
 // positions.
 #include "game/wincheck.h"
+#include "support/games.h"
 #include "table.h"
 
 #include <benchmark/benchmark.h>
@@ -9,12 +10,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
 std::atomic<long> allocations{0};
 
-game::Board played(std::initializer_list<int> columns) {
+game::Board played(const std::vector<int>& columns) {
     game::Board board;
     for (int column : columns) {
         game::drop(board, column);
@@ -33,10 +35,8 @@ const Position positions[] = {
     {"empty board", {}, 4},
     {"mid-game", played({4, 4, 3, 5, 2, 6, 5, 3, 6, 2}), 7},
     {"full column", played({3, 3, 3, 3, 3, 3}), 3},
-    {"winning move", played({1, 2, 1, 2, 1, 2}), 1},
-    {"full board", played({4, 2, 4, 3, 4, 1, 2, 2, 7, 4, 2, 8, 4, 2, 8, 6, 2, 3, 4, 1, 3, 1, 8, 7,
-                           8, 3, 1, 1, 6, 8, 8, 6, 6, 7, 3, 3, 1, 5, 6, 6, 5, 5, 5, 5, 5, 7, 7, 7}),
-     5},
+    {"winning move", played(games::quickWinBarOne), 1},
+    {"full board", played(games::drawn), 5},
 };
 
 void move(benchmark::State& state) {

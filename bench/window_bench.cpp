@@ -2,7 +2,9 @@
 // program, in a private X session with a window manager. Every figure is
 // read from outside the process: the first paint from the window's pixels,
 // memory from /proc, paints from the X server's damage reports.
-#include "../tests/e2e/xsession.h"
+#include "support/games.h"
+#include "support/layout.h"
+#include "support/xsession.h"
 #include "table.h"
 
 #include <xcb/damage.h>
@@ -277,10 +279,10 @@ std::string showIdle(const Idle& i) {
 
 void winAGame(XSession& x, xcb_window_t window) {
     int height = 0;
-    for (int column : {1, 2, 1, 2, 1, 2, 1}) {
+    for (int column : games::quickWin) {
         height = (height + 1) % 4; // never two clicks at one spot: no double click
         x.x({"xdotool", "mousemove", "--window", std::to_string(window),
-             std::to_string(16 + 56 * (column - 1) + 24), std::to_string(110 + 60 * height),
+             std::to_string(layout::inColumn(column).x()), std::to_string(110 + 60 * height),
              "click", "1"});
     }
 }

@@ -2,6 +2,8 @@
 // display and the new game.
 #include "game/linetable.h"
 #include "game/wincheck.h"
+#include "support/boardtext.h"
+#include "support/games.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +61,6 @@ std::vector<Cell> sortedCells(const game::Line& line) {
               [](Cell a, Cell b) { return game::cellIndex(a) < game::cellIndex(b); });
     return cells;
 }
-
-// A whole game of 48 balls in which nobody gets four in a row.
-const std::vector<int> drawnGame = {4, 2, 4, 3, 4, 1, 2, 2, 7, 4, 2, 8, 4, 2, 8, 6,
-                                    2, 3, 4, 1, 3, 1, 8, 7, 8, 3, 1, 1, 6, 8, 8, 6,
-                                    6, 7, 3, 3, 1, 5, 6, 6, 5, 5, 5, 5, 5, 7, 7, 7};
 
 TEST(Drop, FirstBallsAlternateAndLandOnTop) {
     Board board;
@@ -216,7 +213,7 @@ TEST(WinCheck, ABoardWithoutALineIsLeftAlone) {
 }
 
 TEST(WinCheck, AWholeGameWonByAVerticalLine) {
-    const Board board = played({1, 2, 1, 2, 1, 2, 1});
+    const Board board = played(games::quickWin);
     EXPECT_EQ(markedCells(board), sortedCells(game::lineTable[0]));
     EXPECT_EQ(board.ball({2, 1}), Ball::dim2);
     EXPECT_FALSE(board.columnsEnabled);
@@ -225,7 +222,7 @@ TEST(WinCheck, AWholeGameWonByAVerticalLine) {
 }
 
 TEST(WinCheck, RunningAgainOnAWonBoardFindsTheSameLineAndChangesNothing) {
-    Board board = played({1, 2, 1, 2, 1, 2, 1});
+    Board board = played(games::quickWin);
     const Board before = board;
     int displays = 0;
     game::checkLines(board, [&] {
@@ -237,7 +234,7 @@ TEST(WinCheck, RunningAgainOnAWonBoardFindsTheSameLineAndChangesNothing) {
 }
 
 TEST(WinCheck, AFullBoardWithoutALineStaysInPlayButTakesNothing) {
-    Board board = played(drawnGame);
+    Board board = played(games::drawn);
     EXPECT_TRUE(markedCells(board).empty());
     EXPECT_TRUE(board.columnsEnabled);
     EXPECT_TRUE(board.indicator1Shown);
@@ -286,8 +283,8 @@ TEST(NewGame, ReturnsToTheStartStateFromEveryPhase) {
     } phases[] = {
         {"start", Board{}},
         {"player 2 to move", played({4})},
-        {"won", played({1, 2, 1, 2, 1, 2, 1})},
-        {"full board", played(drawnGame)},
+        {"won", played(games::quickWin)},
+        {"full board", played(games::drawn)},
         {"no indicator",
          [] {
              Board b = played({1, 2, 3});

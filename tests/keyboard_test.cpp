@@ -27,8 +27,7 @@ TEST_F(Keyboard, SpaceOrEnterOnCheckRunsTheWinCheck) {
         key(k);
         EXPECT_EQ(Form1->board(), game::Board{}) << "no line, no change";
     }
-    for (int column : {1, 2, 1, 2, 1, 2, 1})
-        clickColumn(column);
+    play(games::quickWin);
     const game::Board won = Form1->board();
     key(Qt::Key_Space); // finds the winning line again and dims nothing more
     EXPECT_EQ(Form1->board(), won);

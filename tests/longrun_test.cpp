@@ -20,9 +20,9 @@ long residentKilobytes() {
 }
 
 void playAWonGame() {
-    for (int column : {1, 2, 1, 2, 1, 2, 1})
+    for (int column : games::quickWin)
         QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                          {16 + 56 * (column - 1) + 24, 100 + 20 * column});
+                          {layout::inColumn(column).x(), 100 + 20 * column});
     QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
                       Form1->Image18->geometry().center());
 }
@@ -81,7 +81,7 @@ TEST_F(Sharp, PicturesAreDrawnAtTheDevicesResolution) {
         {":/assets/ball-bright-2@2x.ppm", {424, 0, 47, 47}},  // spieler2
         {":/assets/ball-bright-1@2x.ppm", {16, 296, 47, 47}}, // h1_11
         {":/assets/rod@2x.ppm", {64, 56, 8, 292}},            // Image2, down to the edge
-        {":/assets/command-new-game@2x.ppm", {50, 8, 118, 35}},
+        {":/assets/command-new-game@2x.ppm", layout::newGame},
     };
     for (const auto& p : pictures) {
         const QImage sharp = builtInPicture(p.file).toImage().convertToFormat(QImage::Format_RGB32);

@@ -14,30 +14,25 @@ struct Control {
     QRect area;
 };
 
-QRect cellArea(int column, int row) {
-    return {16 + 56 * (column - 1), 296 - 48 * (row - 1), 47, 47};
-}
-
 // The window's 217 controls, bottom of the stacking order first.
 std::vector<Control> expectedControls() {
     std::vector<Control> controls;
     for (int k = 1; k <= 9; ++k)
-        controls.push_back({QString("Image%1").arg(k), {8 + 56 * (k - 1), 56, 8, 340}});
+        controls.push_back({QString("Image%1").arg(k), layout::rod(k)});
     for (const char* set : {"d1", "d2", "h1", "h2"})
         for (int column = 1; column <= 8; ++column)
             for (int row = 1; row <= 6; ++row)
                 controls.push_back(
-                    {QString("%1_%2%3").arg(set).arg(column).arg(row), cellArea(column, row)});
+                    {QString("%1_%2%3").arg(set).arg(column).arg(row), layout::cell(column, row)});
     const int areaColumns[] = {3, 4, 1, 5, 2, 6, 7, 8}; // Image10 .. Image17
     for (int i = 0; i < 8; ++i)
-        controls.push_back(
-            {QString("Image%1").arg(10 + i), {16 + 56 * (areaColumns[i] - 1), 48, 49, 297}});
+        controls.push_back({QString("Image%1").arg(10 + i), layout::columnArea(areaColumns[i])});
     controls.push_back({"spieler1", {0, 0, 47, 47}});
     controls.push_back({"spieler2", {424, 0, 47, 47}});
-    controls.push_back({"Image18", {50, 8, 118, 35}});
-    controls.push_back({"Image19", {330, 8, 89, 30}});
-    controls.push_back({"Image20", {250, 8, 38, 28}});
-    controls.push_back({"Image21", {210, 24, 38, 28}});
+    controls.push_back({"Image18", layout::newGame});
+    controls.push_back({"Image19", layout::quit});
+    controls.push_back({"Image20", layout::info});
+    controls.push_back({"Image21", layout::help});
     controls.push_back({"check", {512, 96, 25, 25}});
     controls.push_back({"win", {512, 128, 25, 25}});
     return controls;
@@ -102,7 +97,7 @@ TEST_F(MainWindow, StartsWithAnEmptyBoardAndPlayerOneToMove) {
 }
 
 TEST_F(MainWindow, AWholeGameWonWithTheMouse) {
-    for (int column : {1, 2, 1, 2, 1, 2}) {
+    for (int column : games::quickWinBarOne) {
         clickColumn(column);
         expectPicturesMatchBoard();
     }
@@ -124,15 +119,13 @@ TEST_F(MainWindow, AWholeGameWonWithTheMouse) {
 
 TEST_F(MainWindow, NewGameFromEveryPhase) {
     const std::vector<std::vector<int>> phases = {
-        {},                    // at start
-        {5},                   // player 2 to move
-        {1, 2, 1, 2, 1, 2, 1}, // won
-        {4, 2, 4, 3, 4, 1, 2, 2, 7, 4, 2, 8, 4, 2, 8, 6, 2, 3, 4, 1, 3, 1, 8, 7,
-         8, 3, 1, 1, 6, 8, 8, 6, 6, 7, 3, 3, 1, 5, 6, 6, 5, 5, 5, 5, 5, 7, 7, 7}, // full
+        {},              // at start
+        {5},             // player 2 to move
+        games::quickWin, // won
+        games::drawn,    // full
     };
     for (const auto& moves : phases) {
-        for (int column : moves)
-            clickColumn(column);
+        play(moves);
         click(centreOf(Form1->Image18));
         EXPECT_EQ(Form1->board(), game::Board{});
         expectPicturesMatchBoard();
@@ -163,8 +156,7 @@ TEST_F(MainWindow, ADialogBlocksTheBoardAndTheGameGoesOnAfterIt) {
 // click areas off, which look the same either way, must not repaint the
 // empty board beneath them.
 TEST_F(MainWindow, AWinRepaintsOnlyWhatChanges) {
-    for (int column : {1, 2, 1, 2, 1, 2})
-        clickColumn(column);
+    play(games::quickWinBarOne);
     QTest::qWait(50); // everything painted
     struct PaintedArea : QObject {
         QRegion region;

@@ -105,20 +105,17 @@ struct Hit {
 };
 
 Hit hitAt(const Model& m, QPoint p) {
-    auto inside = [&](int x, int y, int w, int h) {
-        return p.x() >= x && p.x() < x + w && p.y() >= y && p.y() < y + h;
-    };
-    if (inside(210, 24, 38, 28))
+    if (layout::help.contains(p))
         return {Target::help};
-    if (inside(250, 8, 38, 28))
+    if (layout::info.contains(p))
         return {Target::info};
-    if (inside(330, 8, 89, 30))
+    if (layout::quit.contains(p))
         return {Target::quit};
-    if (inside(50, 8, 118, 35))
+    if (layout::newGame.contains(p))
         return {Target::newGame};
     if (m.columnsOpen)
         for (int c = 1; c <= 8; ++c)
-            if (inside(16 + 56 * (c - 1), 48, 49, 297))
+            if (layout::columnArea(c).contains(p))
                 return {Target::column, c};
     return {};
 }
@@ -171,10 +168,6 @@ QPoint randomPoint(QRandomGenerator& random) {
     return {random.bounded(473), random.bounded(348)};
 }
 
-bool hitsQuit(QPoint p) {
-    return p.x() >= 330 && p.x() < 419 && p.y() >= 8 && p.y() < 38;
-}
-
 // Mostly clicks into the columns, so that games run long enough to be won,
 // to fill the board and to complete several lines at once.
 Event randomEvent(QRandomGenerator& random) {
@@ -184,13 +177,15 @@ Event randomEvent(QRandomGenerator& random) {
     Event e{Event::click, {}, {}};
     const int roll = random.bounded(1000);
     if (roll < 700) { // into a column, anywhere over its click area
-        const int column = random.bounded(8);
-        e.at = {16 + 56 * column + random.bounded(49), 48 + random.bounded(297)};
+        const QRect area = layout::columnArea(1 + random.bounded(8));
+        const int x = area.left() + random.bounded(area.width());
+        e.at = {x, area.top() + random.bounded(area.height())};
         e.to = e.at;
         return e;
     }
     if (roll < 715) { // "Neues Spiel", so that a won board does not rest for long
-        e.at = e.to = {50 + random.bounded(118), 8 + random.bounded(35)};
+        const int x = layout::newGame.left() + random.bounded(layout::newGame.width());
+        e.at = e.to = {x, layout::newGame.top() + random.bounded(layout::newGame.height())};
         if (e.at.x() >= 210 || e.at.y() >= 24)
             e.at = e.to = {100, 20};
         return e;
@@ -217,7 +212,7 @@ Event randomEvent(QRandomGenerator& random) {
     do {
         e.at = randomPoint(random);
         e.to = e.kind == Event::dragClick ? randomPoint(random) : e.at;
-    } while (hitsQuit(e.at) || hitsQuit(e.to));
+    } while (layout::quit.contains(e.at) || layout::quit.contains(e.to));
     return e;
 }
 

@@ -101,8 +101,7 @@ TEST_F(Mouse, OtherButtonsClickNothing) {
 }
 
 TEST_F(Mouse, AfterAWinTheBoardTakesNoClicks) {
-    for (int column : {1, 2, 1, 2, 1, 2, 1})
-        clickColumn(column);
+    play(games::quickWin);
     const game::Board won = Form1->board();
     for (int column = 1; column <= 8; ++column) {
         clickColumn(column);

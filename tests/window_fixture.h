@@ -7,6 +7,9 @@
 #include "app/startup.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "support/boardtext.h"
+#include "support/games.h"
+#include "support/layout.h"
 #include "widgets/picture.h"
 #include "widgets/pushbutton.h"
 
@@ -68,8 +71,12 @@ class WindowTest : public ::testing::Test {
     static void press(QPoint at) { QTest::mousePress(window(), Qt::LeftButton, {}, at); }
     static void release(QPoint at) { QTest::mouseRelease(window(), Qt::LeftButton, {}, at); }
     // A point in the middle of a column's click area, level with row 3.
-    static QPoint inColumn(int column) { return {16 + 56 * (column - 1) + 24, 224}; }
+    static QPoint inColumn(int column) { return layout::inColumn(column); }
     static void clickColumn(int column) { click(inColumn(column)); }
+    static void play(const std::vector<int>& columns) {
+        for (int column : columns)
+            clickColumn(column);
+    }
     static QPoint centreOf(QWidget* w) { return w->geometry().center(); }
 
     static void key(int key, Qt::KeyboardModifiers modifiers = {}) {

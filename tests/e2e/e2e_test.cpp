@@ -1,6 +1,8 @@
 // The built program in a real window: a private X server with a window
 // manager, real mouse and key events, and only what the screen shows.
-#include "xsession.h"
+#include "support/games.h"
+#include "support/layout.h"
+#include "support/xsession.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -17,13 +19,9 @@ const std::string mainTitle = "MOLVA-Software  ZARVEL";
 const std::string helpTitle = "ZARVEL  HILFE";
 const std::string infoTitle = "INFO";
 
-QPoint cellCentre(int column, int row) {
-    return {16 + 56 * (column - 1) + 23, 296 - 48 * (row - 1) + 23};
-}
-QPoint inColumn(int column) {
-    return {16 + 56 * (column - 1) + 24, 224};
-}
-const QPoint newGame{109, 25}, quit{374, 23}, info{269, 22}, help{229, 38};
+using layout::inColumn;
+const QPoint newGame = layout::newGame.center(), quit = layout::quit.center(),
+             info = layout::info.center(), help = layout::help.center();
 
 int distance(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
@@ -113,7 +111,7 @@ class RealWindow : public ::testing::Test {
         std::string art;
         for (int row = 6; row >= 1; --row) {
             for (int column = 1; column <= 8; ++column)
-                art += classify(image.pixel(cellCentre(column, row)));
+                art += classify(image.pixel(layout::cell(column, row).center()));
             art += row > 1 ? "/" : "";
         }
         return art;
@@ -212,15 +210,15 @@ TEST_F(RealWindow, StartScreen) {
     save(image, "start");
     EXPECT_EQ(board(), emptyBoard);
     EXPECT_EQ(indicators(), "1");
-    for (int k = 0; k < 9; ++k) { // the rods: brown, from y 56 to the bottom edge
-        const QColor rod = image.pixelColor(8 + 56 * k + 2, 200);
+    for (int k = 1; k <= 9; ++k) { // the rods: brown, from y 56 to the bottom edge
+        const int x = layout::rod(k).left() + 2;
+        const QColor rod = image.pixelColor(x, 200);
         EXPECT_TRUE(rod.red() > rod.green() && rod.green() > rod.blue() && rod.red() > 80)
-            << "rod " << k + 1;
-        EXPECT_EQ(image.pixelColor(8 + 56 * k + 2, 50), QColor(Qt::black));
-        EXPECT_NE(image.pixelColor(8 + 56 * k + 2, 347), QColor(Qt::black));
+            << "rod " << k;
+        EXPECT_EQ(image.pixelColor(x, 50), QColor(Qt::black));
+        EXPECT_NE(image.pixelColor(x, 347), QColor(Qt::black));
     }
-    for (QRect picture : {QRect(50, 8, 118, 35), QRect(330, 8, 89, 30), QRect(250, 8, 38, 28),
-                          QRect(210, 24, 38, 28)}) {
+    for (QRect picture : {layout::newGame, layout::quit, layout::info, layout::help}) {
         int red = 0;
         for (int y = picture.top(); y <= picture.bottom(); ++y)
             for (int x = picture.left(); x <= picture.right(); ++x)
@@ -230,7 +228,7 @@ TEST_F(RealWindow, StartScreen) {
 }
 
 TEST_F(RealWindow, WholeGames) {
-    play({1, 2, 1, 2, 1, 2});
+    play(games::quickWinBarOne);
     ASSERT_TRUE(boardBecomes("......../......../......../YB....../YB....../YB......"));
     EXPECT_EQ(indicators(), "1");
     play({1}); // four yellow balls in column 1
@@ -256,8 +254,7 @@ TEST_F(RealWindow, WholeGames) {
     ASSERT_TRUE(boardBecomes(emptyBoard));
     EXPECT_EQ(indicators(), "1");
 
-    play({4, 2, 4, 3, 4, 1, 2, 2, 7, 4, 2, 8, 4, 2, 8, 6, 2, 3, 4, 1, 3, 1, 8, 7,
-          8, 3, 1, 1, 6, 8, 8, 6, 6, 7, 3, 3, 1, 5, 6, 6, 5, 5, 5, 5, 5, 7, 7, 7});
+    play(games::drawn);
     ASSERT_TRUE(waitFor([&] { return board().find('.') == std::string::npos; }));
     const std::string full = board();
     EXPECT_EQ(full.find_first_of("yb?"), std::string::npos) << "no winner: " << full;

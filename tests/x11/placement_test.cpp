@@ -1,11 +1,11 @@
 // Where the windows first appear under a real window manager, which places
 // new windows at the top left unless the program says otherwise. The frames
 // are read as the window manager reports them.
-#include "../e2e/xsession.h"
 #include "app/Unit1.h"
 #include "app/startup.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "support/xsession.h"
 #include "widgets/placement.h"
 
 #include <QApplication>

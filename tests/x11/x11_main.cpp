@@ -1,7 +1,7 @@
 // Runs the window tests that need a real X server and window manager: a
 // private Xvfb with openbox, and the program's windows on the toolkit's X11
 // platform, in this process.
-#include "../e2e/xsession.h"
+#include "support/xsession.h"
 
 #include <QApplication>
 #include <cstdlib>
