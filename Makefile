@@ -3,6 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 BENCH_RUNS ?= 20
 SANITIZE_BUILD ?= build-sanitize
+BENCH_BUILD ?= build-release
 
 .PHONY: all deps configure build run test test-sanitize soak bench package pictures clean
 
@@ -51,13 +52,13 @@ soak: build
 
 # The benchmarks, from a Release build of their own; prints one table.
 bench: deps
-	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build-release -j $(JOBS)
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@echo "| figure | floor | game | game / floor | target |"
 	@echo "|---|---|---|---|---|"
-	@build-release/bench/move_bench --benchmark_min_time=0.2
-	@build-release/bench/click_bench
-	@build-release/bench/window_bench $(BENCH_RUNS)
+	@$(BENCH_BUILD)/bench/move_bench --benchmark_min_time=0.2
+	@$(BENCH_BUILD)/bench/click_bench
+	@$(BENCH_BUILD)/bench/window_bench $(BENCH_RUNS)
 
 # A Debian package: build/zarvel_<version>_<arch>.deb
 package: build
@@ -67,5 +68,6 @@ package: build
 pictures: configure
 	@cmake --build $(BUILD) --target pictures
 
+# Every build folder: the tests', the sanitizer's and the benchmarks'.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)

@@ -40,6 +40,12 @@ struct BallLook {
     double shine;   // strength of the white highlight
 };
 
+// The four balls of the game; the icon and the logo show the bright ones.
+const BallLook brightYellow{QColor(255, 255, 0), 191, 0.35, 94};
+const BallLook dimYellow{QColor(255, 255, 0), 135, 0.85, 10};
+const BallLook brightBlue{QColor(0, 0, 255), 191, 0.35, 94};
+const BallLook dimBlue{QColor(0, 0, 255), 145, 0.80, 25};
+
 int clampChannel(double v) {
     return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
 }
@@ -203,16 +209,14 @@ QImage toPalette(const QImage& image, const QList<QRgb>& palette) {
 // and smaller sizes are drawn afresh at their own size in full colour.
 QImage drawIcon(int size, bool sixteenColours = true) {
     const double s = size / 32.0;
-    const BallLook yellow{QColor(255, 255, 0), 191, 0.35, 94};
-    const BallLook blue{QColor(0, 0, 255), 191, 0.35, 94};
     const int ball = static_cast<int>(std::lround(17 * s));
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
         QPainter painter(&image);
         const double ballScale = ball / 47.0;
-        painter.drawImage(QPoint(size - ball, 0), drawBall(blue, ball, ballScale));
-        painter.drawImage(QPoint(0, size - ball), drawBall(yellow, ball, ballScale));
+        painter.drawImage(QPoint(size - ball, 0), drawBall(brightBlue, ball, ballScale));
+        painter.drawImage(QPoint(0, size - ball), drawBall(brightYellow, ball, ballScale));
     }
     if (!sixteenColours)
         return image;
@@ -253,11 +257,10 @@ QImage drawLogo(int scale) {
         software.translate(182 - s.right(), 117);
         painter.fillPath(software, Qt::white);
         // Two balls of the game's colours at the left of the lower line.
-        const BallLook yellow{QColor(255, 255, 0), 191, 0.35, 94};
-        const BallLook blue{QColor(0, 0, 255), 191, 0.35, 94};
         painter.resetTransform(); // the balls are drawn at the logo's own resolution
-        painter.drawImage(QPoint(16, 92) * scale, drawBall(yellow, 27 * scale, 27.0 * scale / 47));
-        painter.drawImage(QPoint(46, 92) * scale, drawBall(blue, 27 * scale, 27.0 * scale / 47));
+        const double ballScale = 27.0 * scale / 47;
+        painter.drawImage(QPoint(16, 92) * scale, drawBall(brightYellow, 27 * scale, ballScale));
+        painter.drawImage(QPoint(46, 92) * scale, drawBall(brightBlue, 27 * scale, ballScale));
     }
     QList<QRgb> palette;
     for (int i = 0; i < 128; ++i) // black to gold and beyond to pale yellow
@@ -291,10 +294,10 @@ int main(int argc, char** argv) {
         QString name;
         BallLook look;
     } balls[] = {
-        {"ball-bright-1", {QColor(255, 255, 0), 191, 0.35, 94}},
-        {"ball-dim-1", {QColor(255, 255, 0), 135, 0.85, 10}},
-        {"ball-bright-2", {QColor(0, 0, 255), 191, 0.35, 94}},
-        {"ball-dim-2", {QColor(0, 0, 255), 145, 0.80, 25}},
+        {"ball-bright-1", brightYellow},
+        {"ball-dim-1", dimYellow},
+        {"ball-bright-2", brightBlue},
+        {"ball-dim-2", dimBlue},
     };
     const struct {
         QString name;
