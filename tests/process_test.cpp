@@ -1,6 +1,7 @@
 // The program as a process: how it ends, and how it fails without a display.
 #include "window_fixture.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdlib>
@@ -22,6 +23,19 @@ void playThenQuit(std::function<void()> quit) {
     const int status = qApp->exec();
     destroyWindows();
     std::exit(status);
+}
+
+// Closing down frees all three windows and forgets them: nothing can reach a
+// window that is gone, and a new set can be made afterwards.
+TEST(Process, TheWindowsAreFreedAndForgottenAtTheEnd) {
+    createWindows();
+    showMainWindow();
+    const QPointer<QWidget> main = Form1, help = Form2, info = Form3;
+    destroyWindows();
+    EXPECT_TRUE(main.isNull() && help.isNull() && info.isNull());
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(Form2, nullptr);
+    EXPECT_EQ(Form3, nullptr);
 }
 
 TEST(Process, QuitsWithStatusZero) {
