@@ -135,6 +135,26 @@ TEST_F(MainWindow, NewGameFromEveryPhase) {
     }
 }
 
+// A caller may ask for a ball picture before the window is first shown: the
+// controls and all the ball pictures are made then, hidden, and the window
+// still opens on the empty board.
+class BallsAskedForEarly : public WindowTest {
+  protected:
+    void SetUp() override {
+        createWindows();
+        ASSERT_NE(Form1->ballPicture(Ball::dim2, {8, 6}), nullptr);
+        showMainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    }
+};
+
+TEST_F(BallsAskedForEarly, TheWindowStillOpensOnTheEmptyBoard) {
+    expectPicturesMatchBoard();
+    clickColumn(8);
+    EXPECT_TRUE(shown(ball(Ball::bright1, 8, 1)));
+    expectPicturesMatchBoard();
+}
+
 TEST_F(MainWindow, ADialogBlocksTheBoardAndTheGameGoesOnAfterIt) {
     clickColumn(2);
     for (Picture* command : {Form1->Image21, Form1->Image20}) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <mutex>
 
 Form::Form(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {}
 
@@ -29,11 +30,10 @@ void Form::ensureControls() {
 }
 
 QFont formFont() {
-    static const bool substituted = [] {
+    static std::once_flag substituted;
+    std::call_once(substituted, [] {
         QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"});
-        return true;
-    }();
-    (void)substituted;
+    });
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
@@ -42,11 +42,10 @@ QFont formFont() {
 }
 
 void useGermanToolkitTexts() {
-    static QTranslator* german = [] {
-        auto* translator = new QTranslator(qApp);
-        if (translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(translator);
-        return translator;
-    }();
-    (void)german;
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        auto* german = new QTranslator(qApp);
+        if (german->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(german);
+    });
 }

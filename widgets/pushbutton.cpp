@@ -1,8 +1,5 @@
 #include "pushbutton.h"
 
-#include <QStyleOptionButton>
-#include <QStylePainter>
-
 // Enter clicks the button at once; the arrows move the focus as Tab and
 // Shift+Tab do.
 ButtonKey buttonKey(const QKeyEvent* event) {
@@ -37,12 +34,5 @@ OffscreenButton::OffscreenButton(QWidget* parent, const QString& name, const QSt
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void OffscreenButton::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    option.initFrom(this);
-    option.text = text();
-    if (isDown())
-        option.state |= QStyle::State_Sunken;
-    painter.drawControl(QStyle::CE_PushButton, option);
-}
+// They lie beyond the window's right edge: there is never anything to draw.
+void OffscreenButton::paintEvent(QPaintEvent*) {}

@@ -42,9 +42,9 @@ class PushButton : public KeyedButton<QPushButton> {
     PushButton(QWidget* parent, const QString& name, const QString& caption, const QRect& area);
 };
 
-// The main window's two buttons beyond its right edge. Never seen, they
-// consult the style only if they are ever painted, so making them loads no
-// fonts and costs start-up nothing.
+// The main window's two buttons beyond its right edge. Never seen, they draw
+// nothing and never consult the style, so making them loads no fonts and
+// costs start-up nothing.
 class OffscreenButton : public KeyedButton<QAbstractButton> {
   public:
     OffscreenButton(QWidget* parent, const QString& name, const QString& caption,
