@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -30,38 +31,38 @@ struct FrameAtoms {
 // The three atoms of the frame request, interned once, in one round trip.
 const FrameAtoms& frameAtoms(xcb_connection_t* connection) {
     static const FrameAtoms atoms = [connection] {
-        const char* names[] = {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
-                               "_NET_FRAME_EXTENTS"};
-        xcb_intern_atom_cookie_t cookies[3];
-        for (int i = 0; i < 3; ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
-        xcb_atom_t found[3];
-        for (int i = 0; i < 3; ++i) {
+        const char* const names[] = {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
+                                     "_NET_FRAME_EXTENTS"};
+        std::vector<xcb_intern_atom_cookie_t> cookies;
+        for (const char* name : names)
+            cookies.push_back(xcb_intern_atom(connection, 0, std::strlen(name), name));
+        std::vector<xcb_atom_t> found;
+        for (xcb_intern_atom_cookie_t cookie : cookies) {
             XcbReply<xcb_intern_atom_reply_t> reply(
-                xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
-            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+                xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+            found.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
         }
-        return FrameAtoms{found[0], found[1], found[2]};
+        return FrameAtoms{found.at(0), found.at(1), found.at(2)};
     }();
     return atoms;
 }
 
+// The whole of a window's property.
 XcbReply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window,
-                                            xcb_atom_t name, xcb_atom_t type,
-                                            std::uint32_t length) {
-    return {xcb_get_property_reply(connection,
-                                   xcb_get_property(connection, 0, window, name, type, 0, length),
-                                   nullptr),
+                                            xcb_atom_t name, xcb_atom_t type) {
+    const auto whole = std::numeric_limits<std::uint32_t>::max();
+    return {xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, window, name, type, 0, whole), nullptr),
             &std::free};
 }
 
 bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature) {
     const auto supported =
-        property(connection, root, frameAtoms(connection).supported, XCB_ATOM_ATOM, 4096);
+        property(connection, root, frameAtoms(connection).supported, XCB_ATOM_ATOM);
     if (!supported || supported->format != 32)
         return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-    const int count = xcb_get_property_value_length(supported.get()) / 4;
+    const int count = xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
     return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
@@ -115,7 +116,7 @@ QMargins frameAnswer(QWidget* window) {
     const xcb_atom_t extents = frameAtoms(connection).extents;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     do {
-        const auto reply = property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+        const auto reply = property(connection, id, extents, XCB_ATOM_CARDINAL);
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
             const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
             // left, right, top, bottom
