@@ -137,11 +137,12 @@ TEST(Pictures, OnlyWholeUncompressedColourPpmFilesAreRead) {
     ASSERT_EQ(valid.size(), QSize(2, 1));
     EXPECT_EQ(valid.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(valid.pixelColor(1, 0), QColor(0, 0, 255));
-    for (const char* refused : {":/tests/pictures/grey-magic.ppm", ":/tests/pictures/no-magic.ppm",
-                                ":/tests/pictures/sixteen-bit.ppm", ":/tests/pictures/no-width.ppm",
-                                ":/tests/pictures/no-height.ppm", ":/tests/pictures/truncated.ppm",
-                                ":/tests/pictures/one-byte.ppm", ":/tests/pictures/compressed.ppm",
-                                ":/tests/pictures/not-there.ppm"})
+    for (const char* refused :
+         {":/tests/pictures/grey-magic.ppm", ":/tests/pictures/no-magic.ppm",
+          ":/tests/pictures/sixteen-bit.ppm", ":/tests/pictures/no-width.ppm",
+          ":/tests/pictures/no-height.ppm", ":/tests/pictures/truncated.ppm",
+          ":/tests/pictures/one-byte.ppm", ":/tests/pictures/one-byte-short.ppm",
+          ":/tests/pictures/compressed.ppm", ":/tests/pictures/not-there.ppm"})
         EXPECT_TRUE(builtInPicture(refused).isNull()) << refused;
 }
 

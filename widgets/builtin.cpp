@@ -1,5 +1,6 @@
 #include "builtin.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,31 +9,39 @@
 
 namespace {
 
-// Reads the decimal number at `at`, after any white space.
-int number(const uchar* data, qint64 size, qint64& at) {
-    while (at < size && std::isspace(data[at]))
-        ++at;
+// Takes `prefix` off the front of `rest`, if it is there.
+bool takePrefix(QByteArrayView& rest, QByteArrayView prefix) {
+    if (!rest.startsWith(prefix))
+        return false;
+    rest = rest.sliced(prefix.size());
+    return true;
+}
+
+// Takes the decimal number off the front of `rest`, after any white space.
+int takeNumber(QByteArrayView& rest) {
+    while (!rest.isEmpty() && std::isspace(uchar(rest.front())))
+        rest = rest.sliced(1);
     int value = 0;
-    while (at < size && std::isdigit(data[at]))
-        value = value * 10 + (data[at++] - '0');
+    while (!rest.isEmpty() && std::isdigit(uchar(rest.front()))) {
+        value = value * 10 + (rest.front() - '0');
+        rest = rest.sliced(1);
+    }
     return value;
 }
 
 QPixmap readPpm(const QString& path) {
     const QResource resource(path);
-    const uchar* data = resource.data();
-    const qint64 size = resource.size();
-    if (!data || resource.compressionAlgorithm() != QResource::NoCompression || size < 2 ||
-        data[0] != 'P' || data[1] != '6')
+    QByteArrayView rest(resource.data(), resource.size());
+    if (resource.compressionAlgorithm() != QResource::NoCompression || !takePrefix(rest, "P6"))
         return {};
-    qint64 at = 2;
-    const int width = number(data, size, at);
-    const int height = number(data, size, at);
-    const int maximum = number(data, size, at);
-    ++at; // the single white space before the pixels
-    if (maximum != 255 || width <= 0 || height <= 0 || at + 3LL * width * height > size)
+    const int width = takeNumber(rest);
+    const int height = takeNumber(rest);
+    const int maximum = takeNumber(rest);
+    // One white space, then three bytes a pixel.
+    if (maximum != 255 || width <= 0 || height <= 0 || rest.size() < 1 + 3LL * width * height)
         return {};
-    return QPixmap::fromImage(QImage(data + at, width, height, 3 * width, QImage::Format_RGB888));
+    const auto* pixels = reinterpret_cast<const uchar*>(rest.data() + 1);
+    return QPixmap::fromImage(QImage(pixels, width, height, 3 * width, QImage::Format_RGB888));
 }
 
 QPixmap read(const QString& path) {
