@@ -63,7 +63,6 @@ TForm1::TForm1() : Form(nullptr, mainFrame) {
     setFixedSize(clientSize);
     askForFrame(this); // answered while the rest of the frame is set up
     setWindowIcon(builtInIcon(":/assets/icon.ppm"));
-    setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);

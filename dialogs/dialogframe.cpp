@@ -9,7 +9,6 @@ void setUpDialog(QWidget* dialog, const char* name, const char* caption, QSize c
     dialog->setFixedSize(client);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
-    dialog->setAutoFillBackground(true);
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, background);
     dialog->setPalette(palette);
