@@ -308,6 +308,8 @@ TEST_F(Dialogs, InfoLayoutColoursAndStacking) {
     EXPECT_EQ(Form3->Label3->text(), "Version 1.01");
     EXPECT_EQ(Form3->Label1->pos(), QPoint(56, 32));
     EXPECT_EQ(Form3->Label3->pos(), QPoint(112, 8));
+    EXPECT_EQ(Form3->Label1->height(), 13);
+    EXPECT_EQ(Form3->Label3->height(), 13);
     EXPECT_EQ(Form3->Image1->geometry(), QRect(24, 48, 236, 125));
     EXPECT_EQ(Form3->Button1->geometry(), QRect(104, 208, 75, 25));
     EXPECT_EQ(Form3->Edit1->geometry(), QRect(72, 184, 153, 21));
