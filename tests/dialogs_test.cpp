@@ -266,18 +266,30 @@ TEST_F(Dialogs, ContextMenusAreGermanAndOfferOnlyWhatAReadOnlyBoxCanDo) {
     }
 }
 
-// The help dialog alone, opened first, has the German menus too (each test
-// runs in a process of its own under ctest, so nothing else loaded them).
+// Each dialog alone, opened first, has the German menus too (each test runs
+// in a process of its own under ctest, so nothing else loaded them).
+QStringList menuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text().remove('&').section('\t', 0, 0);
+    delete menu; // before the box that owns it
+    return texts;
+}
+
 TEST(GermanMenus, ComeWithTheHelpDialogAlone) {
     createWindows();
     showMainWindow();
     Form2->ensureControls();
-    QStringList texts;
-    {
-        std::unique_ptr<QMenu> menu(Form2->Memo1->createStandardContextMenu());
-        for (QAction* action : menu->actions())
-            texts << action->text().remove('&').section('\t', 0, 0);
-    } // gone before its box
+    const QStringList texts = menuTexts(Form2->Memo1->createStandardContextMenu());
+    EXPECT_TRUE(texts.contains("Kopieren")) << qPrintable(texts.join(", "));
+    destroyWindows();
+}
+
+TEST(GermanMenus, ComeWithTheInfoDialogAlone) {
+    createWindows();
+    showMainWindow();
+    Form3->ensureControls();
+    const QStringList texts = menuTexts(Form3->Edit1->createStandardContextMenu());
     EXPECT_TRUE(texts.contains("Kopieren")) << qPrintable(texts.join(", "));
     destroyWindows();
 }
