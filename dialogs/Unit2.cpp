@@ -30,8 +30,8 @@ class HelpBox : public QPlainTextEdit {
     }
 };
 
-// A borderless, read-only, word-wrapping text box that seems to stand on the
-// page itself.
+// A borderless, read-only text box that seems to stand on the page itself; it
+// wraps its lines at its width, as a plain text box does.
 QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char* text) {
     auto* memo = new HelpBox(page);
     memo->setObjectName(name);
@@ -39,7 +39,6 @@ QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char*
     memo->setFrameShape(QFrame::NoFrame);
     // Read-only: its text can be selected, with the mouse and the keyboard, not edited.
     memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // No background of its own: the page shows through behind the text.
