@@ -58,9 +58,10 @@ class RealWindow : public ::testing::Test {
         ASSERT_TRUE(mainWindowActive()) << "the main window never got the focus";
     }
 
-    // Polls until `done` holds, for up to ten seconds: slow machines are slow.
+    // Polls until `done` holds, for up to twenty seconds: a loaded machine can
+    // take seconds over what an idle one does at once; a pass returns early.
     template <typename Done> bool waitFor(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
             if (done())
                 return true;
