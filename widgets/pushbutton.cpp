@@ -31,7 +31,7 @@ PushButton::PushButton(QWidget* parent, const QString& name, const QString& capt
 OffscreenButton::OffscreenButton(QWidget* parent, const QString& name, const QString& caption,
                                  const QRect& area)
     : KeyedButton(parent, name, caption, area) {
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches them: a button takes the focus by the keyboard and the mouse.
 }
 
 // They lie beyond the window's right edge: there is never anything to draw.
