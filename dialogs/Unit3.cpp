@@ -38,7 +38,6 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, const
     edit->setGeometry(area);
     edit->setFrame(false);
     edit->setReadOnly(true);
-    edit->setCursorPosition(0);
     whiteOnBlack(edit, QPalette::Base);
     return edit;
 }
