@@ -37,8 +37,9 @@ QPixmap readPpm(const QString& path) {
     const int width = takeNumber(rest);
     const int height = takeNumber(rest);
     const int maximum = takeNumber(rest);
-    // One white space, then three bytes a pixel.
-    if (maximum != 255 || width <= 0 || height <= 0 || rest.size() < 1 + 3LL * width * height)
+    // One white space, then three bytes a pixel. (A width or height of 0
+    // makes an empty picture, which is a null one.)
+    if (maximum != 255 || rest.size() < 1 + 3LL * width * height)
         return {};
     const auto* pixels = reinterpret_cast<const uchar*>(rest.data() + 1);
     return QPixmap::fromImage(QImage(pixels, width, height, 3 * width, QImage::Format_RGB888));
