@@ -15,6 +15,7 @@ TabbedNotebook::TabbedNotebook(QWidget* parent, const QString& name, const QRect
     tabs_->setUsesScrollButtons(false);
     tabs_->setFocusPolicy(Qt::StrongFocus); // a click on a tab focuses the notebook too
     tabs_->installEventFilter(this);        // the wheel does not turn the pages
+    tabs_->setGeometry(0, 0, width(), pageArea().top()); // the row above the pages
     pages_->setGeometry(pageArea());
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
 }
@@ -27,7 +28,6 @@ QWidget* TabbedNotebook::addPage(const QString& caption) {
     auto* page = new QWidget;
     pages_->addWidget(page);
     tabs_->addTab(caption);
-    tabs_->setGeometry(0, 0, width(), 24);
     return page;
 }
 
