@@ -1,5 +1,6 @@
 // The help and info dialogs, opened from the main window and driven with key
 // and mouse events sent to their own window.
+#include "widgets/modal.h"
 #include "widgets/placement.h"
 #include "widgets/tabbednotebook.h"
 #include "window_fixture.h"
@@ -99,6 +100,18 @@ TEST_F(Dialogs, ControlsGoByTheirNamesAndSayWhatTheyAre) {
     for (QWidget* ok :
          {static_cast<QWidget*>(Form2->Button1), static_cast<QWidget*>(Form3->Button1)})
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(ok)->state().defaultButton);
+}
+
+// With no window active (a window manager that hands out the focus late, or
+// not on a click), a dialog still opens and closes, and brings back no
+// window of its own accord.
+TEST_F(Dialogs, OpenAndCloseWhileNoWindowIsActive) {
+    Form1->hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
+    QTimer::singleShot(0, [] { Form3->close(); });
+    showModally(Form3);
+    EXPECT_TRUE(Form3->isHidden());
+    EXPECT_TRUE(Form1->isHidden());
 }
 
 TEST_F(Dialogs, HelpLayoutAndTexts) {
