@@ -108,10 +108,23 @@ TEST_F(Dialogs, ControlsGoByTheirNamesAndSayWhatTheyAre) {
 TEST_F(Dialogs, OpenAndCloseWhileNoWindowIsActive) {
     Form1->hide();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
-    QTimer::singleShot(0, [] { Form3->close(); });
+    QTimer::singleShot(0, Form3, [] { Form3->close(); });
     showModally(Form3);
     EXPECT_TRUE(Form3->isHidden());
     EXPECT_TRUE(Form1->isHidden());
+}
+
+// Showing a dialog modally returns only once it is closed, however many
+// events it has taken while open.
+TEST_F(Dialogs, ShowModallyReturnsOnceTheDialogIsClosed) {
+    bool closed = false;
+    QTimer::singleShot(200, Form2, [&closed] {
+        closed = true;
+        Form2->close();
+    });
+    showModally(Form2);
+    EXPECT_TRUE(closed) << "returned while the dialog was still open";
+    EXPECT_TRUE(Form2->isHidden());
 }
 
 TEST_F(Dialogs, HelpLayoutAndTexts) {
