@@ -83,6 +83,21 @@ TEST(Process, WithoutADisplaySaysWhyInOneLineAndExitsWithOne) {
          {{"DISPLAY", ":4093"}, {"QT_QPA_PLATFORM", "nosuchplugin"}},
          "\"nosuchplugin\"",
          "display"},
+        // The toolkit's debugging output comes first then; the reason is still
+        // its first warning.
+        {"no server there, plugin debugging on",
+         {{"DISPLAY", ":4093"}, {"QT_DEBUG_PLUGINS", "1"}},
+         "cannot open the display \":4093\"",
+         "plugin"},
+        // A list of platforms to try, as desktops set it: the first one's reason.
+        {"two platforms, neither to be had",
+         {{"DISPLAY", ":4093"}, {"QT_QPA_PLATFORM", "nosuchplugin;alsonot"}},
+         "\"nosuchplugin\"",
+         "alsonot"},
+        {"no such platform plugin, plugin debugging on",
+         {{"DISPLAY", ":4093"}, {"QT_QPA_PLATFORM", "nosuchplugin"}, {"QT_DEBUG_PLUGINS", "1"}},
+         "\"nosuchplugin\"",
+         "display"},
     };
     for (const auto& c : cases) {
         QProcessEnvironment environment = base;
