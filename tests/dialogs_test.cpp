@@ -294,30 +294,33 @@ TEST_F(Dialogs, ContextMenusAreGermanAndOfferOnlyWhatAReadOnlyBoxCanDo) {
 
 // Each dialog alone, opened first, has the German menus too (each test runs
 // in a process of its own under ctest, so nothing else loaded them).
-QStringList menuTexts(QMenu* menu) {
+// `makeMenu` makes one dialog's controls and a context menu of one of its boxes.
+QStringList menuTextsWithOneDialog(const std::function<QMenu*()>& makeMenu) {
+    createWindows();
+    showMainWindow();
     QStringList texts;
+    QMenu* menu = makeMenu();
     for (QAction* action : menu->actions())
         texts << action->text().remove('&').section('\t', 0, 0);
     delete menu; // before the box that owns it
+    destroyWindows();
     return texts;
 }
 
 TEST(GermanMenus, ComeWithTheHelpDialogAlone) {
-    createWindows();
-    showMainWindow();
-    Form2->ensureControls();
-    const QStringList texts = menuTexts(Form2->Memo1->createStandardContextMenu());
+    const QStringList texts = menuTextsWithOneDialog([] {
+        Form2->ensureControls();
+        return Form2->Memo1->createStandardContextMenu();
+    });
     EXPECT_TRUE(texts.contains("Kopieren")) << qPrintable(texts.join(", "));
-    destroyWindows();
 }
 
 TEST(GermanMenus, ComeWithTheInfoDialogAlone) {
-    createWindows();
-    showMainWindow();
-    Form3->ensureControls();
-    const QStringList texts = menuTexts(Form3->Edit1->createStandardContextMenu());
+    const QStringList texts = menuTextsWithOneDialog([] {
+        Form3->ensureControls();
+        return Form3->Edit1->createStandardContextMenu();
+    });
     EXPECT_TRUE(texts.contains("Kopieren")) << qPrintable(texts.join(", "));
-    destroyWindows();
 }
 
 // Every line of text fits its box on one line, in whichever font stood in.
