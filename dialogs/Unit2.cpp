@@ -3,48 +3,47 @@
 #include "dialogframe.h"
 #include "widgets/builtin.h"
 #include "widgets/pushbutton.h"
+#include "widgets/readonlytext.h"
 #include "widgets/tabbednotebook.h"
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabBar>
 
 TForm2* Form2 = nullptr;
 
 namespace {
 
-// A text box that shows its whole text at its given size and never scrolls:
-// the text keeps 2 pixels from the sides, where its lines were measured, and
-// starts at the top edge, so five lines of 13 pixels fill 65 exactly. The
-// toolkit would still offer to scroll a box whose text fills it to the last
-// pixel, so its scroll range is held at nothing.
-class HelpBox : public QPlainTextEdit {
+// A help text box that shows its whole text at its given size and never
+// scrolls: the text keeps 2 pixels from the sides, where its lines were
+// measured, and starts at the top edge, so five lines of 13 pixels fill 65
+// exactly. The toolkit would still offer to scroll a box whose text fills it
+// to the last pixel, so its scroll range is held at nothing. It has no
+// background of its own: the page shows through behind the text.
+class HelpBox : public ReadOnlyBox {
   public:
-    explicit HelpBox(QWidget* page) : QPlainTextEdit(page) {
+    HelpBox(QWidget* page, const char* name, int height, const char* text)
+        : ReadOnlyBox(page, name, {8, 8, 337, height}) {
         document()->setDocumentMargin(0);
         setViewportMargins(2, 0, 2, 0);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QScrollBar* bar = verticalScrollBar();
         connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int maximum) {
             if (maximum != 0)
                 bar->setRange(0, 0);
         });
+        viewport()->setAutoFillBackground(false);
+        setPlainText(builtInText(text));
     }
 };
 
-// A borderless, read-only text box that seems to stand on the page itself; it
-// wraps its lines at its width, as a plain text box does.
-QPlainTextEdit* addMemo(QWidget* page, const char* name, int height, const char* text) {
-    auto* memo = new HelpBox(page);
-    memo->setObjectName(name);
-    memo->setGeometry(8, 8, 337, height);
-    memo->setFrameShape(QFrame::NoFrame);
-    // Read-only: its text can be selected, with the mouse and the keyboard, not edited.
-    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // No background of its own: the page shows through behind the text.
-    memo->viewport()->setAutoFillBackground(false);
-    memo->setPlainText(builtInText(text));
-    return memo;
+// A page of the notebook with its text box, which a screen reader names
+// after the page.
+ReadOnlyBox* addPage(TabbedNotebook* notebook, const char* caption, const char* name, int height,
+                     const char* text) {
+    auto* box = new HelpBox(notebook->addPage(caption), name, height, text);
+    box->setAccessibleName(caption);
+    return box;
 }
 
 } // namespace
@@ -59,10 +58,14 @@ void TForm2::createControls() {
     Button1 = new PushButton(this, "Button1", "OK", {136, 128, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     TabbedNotebook1 = new TabbedNotebook(this, "TabbedNotebook1", {0, 0, 353, 121});
-    Memo1 = addMemo(TabbedNotebook1->addPage("Spielverlauf"), "Memo1", 65, "help-spielverlauf");
-    Memo5 = addMemo(TabbedNotebook1->addPage("Bedienung"), "Memo5", 49, "help-bedienung");
-    Memo3 = addMemo(TabbedNotebook1->addPage("Rechte"), "Memo3", 49, "help-rechte");
-    Memo4 = addMemo(TabbedNotebook1->addPage("MOLVA-Software"), "Memo4", 73, "help-molva-software");
+    TabbedNotebook1->tabBar()->setAccessibleName("Hilfeseiten");
+    Memo1 = addPage(TabbedNotebook1, "Spielverlauf", "Memo1", 65, "help-spielverlauf");
+    Memo5 = addPage(TabbedNotebook1, "Bedienung", "Memo5", 49, "help-bedienung");
+    Memo3 = addPage(TabbedNotebook1, "Rechte", "Memo3", 49, "help-rechte");
+    Memo3->setAccessibleDescription("Diese Seite ist leer.");
+    Memo4 = addPage(TabbedNotebook1, "MOLVA-Software", "Memo4", 73, "help-molva-software");
+    // A screen reader reads the tabs, the current page's text, then OK.
+    setAccessibleChildren({TabbedNotebook1->tabBar(), Memo1, Memo5, Memo3, Memo4, Button1});
 }
 
 void TForm2::Button1Click() {

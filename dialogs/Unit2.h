@@ -4,7 +4,7 @@
 #include "widgets/form.h"
 
 class PushButton;
-class QPlainTextEdit;
+class ReadOnlyBox;
 class TabbedNotebook;
 
 class TForm2 : public Form {
@@ -15,7 +15,7 @@ class TForm2 : public Form {
 
     PushButton* Button1 = nullptr;
     TabbedNotebook* TabbedNotebook1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr, *Memo5 = nullptr, *Memo3 = nullptr, *Memo4 = nullptr;
+    ReadOnlyBox *Memo1 = nullptr, *Memo5 = nullptr, *Memo3 = nullptr, *Memo4 = nullptr;
 
   public slots:
     void Button1Click();

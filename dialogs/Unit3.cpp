@@ -4,9 +4,9 @@
 #include "widgets/builtin.h"
 #include "widgets/picture.h"
 #include "widgets/pushbutton.h"
+#include "widgets/readonlytext.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 TForm3* Form3 = nullptr;
 
@@ -31,14 +31,13 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, QPoi
     return label;
 }
 
-// A borderless read-only edit: its text can be selected and copied, not changed.
-QLineEdit* addEdit(QWidget* parent, const char* name, const QString& text, const QRect& area) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setGeometry(area);
-    edit->setFrame(false);
-    edit->setReadOnly(true);
+// A borderless read-only edit, white on black, named for a screen reader
+// after what it holds.
+ReadOnlyEdit* addEdit(QWidget* parent, const char* name, const QString& text, const QRect& area,
+                      const char* holds) {
+    auto* edit = new ReadOnlyEdit(parent, name, text, area);
     whiteOnBlack(edit, QPalette::Base);
+    edit->setAccessibleName(holds);
     return edit;
 }
 
@@ -56,11 +55,16 @@ void TForm3::createControls() {
     // first control that takes the focus, so it has it at the first showing.
     Label1 = addLabel(this, "Label1", "ZARVEL wurde programmiert von", {56, 32});
     Image1 = new Picture(this, "Image1", {24, 48}, builtInPicture(":/assets/logo.bmp"));
+    Image1->setAccessibleName("Logo MOLVA-Software");
     Label3 = addLabel(this, "Label3", "Version " ZARVEL_VERSION, {112, 8});
     Button1 = new PushButton(this, "Button1", "OK", {104, 208, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    Edit1 = addEdit(this, "Edit1", builtInText("info-web-address"), {72, 184, 153, 21});
-    Edit2 = addEdit(this, "Edit2", "GmbH", {208, 152, 41, 21});
+    Edit1 =
+        addEdit(this, "Edit1", builtInText("info-web-address"), {72, 184, 153, 21}, "Webadresse");
+    Edit2 = addEdit(this, "Edit2", "GmbH", {208, 152, 41, 21}, "Rechtsform");
+    // A screen reader reads from the top down: the version, the line above the
+    // logo, the logo and "GmbH" beside it, the address, OK.
+    setAccessibleChildren({Label3, Label1, Image1, Edit2, Edit1, Button1});
 }
 
 void TForm3::Button1Click() {

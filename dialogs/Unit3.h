@@ -6,7 +6,7 @@
 class Picture;
 class PushButton;
 class QLabel;
-class QLineEdit;
+class ReadOnlyEdit;
 
 class TForm3 : public Form {
     Q_OBJECT
@@ -18,7 +18,7 @@ class TForm3 : public Form {
     Picture* Image1 = nullptr;
     QLabel* Label3 = nullptr;
     PushButton* Button1 = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
+    ReadOnlyEdit *Edit1 = nullptr, *Edit2 = nullptr;
 
   public slots:
     void Button1Click();

@@ -1,11 +1,20 @@
 #include "form.h"
 
+#include "accessible.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <mutex>
 
-Form::Form(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {}
+Form::Form(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {
+    installAccessibleInterfaces();
+}
+
+void Form::setAccessibleChildren(std::vector<QObject*> inReadingOrder) {
+    accessibleChildren_ = std::move(inReadingOrder);
+    announce(this, QAccessible::ObjectReorder);
+}
 
 // The controls are made as soon as the window has been asked to show itself:
 // for the main window, framing and mapping it takes the window manager longer

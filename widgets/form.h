@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include <vector>
 
 class Form : public QWidget {
     Q_OBJECT
@@ -14,14 +15,19 @@ class Form : public QWidget {
     void setVisible(bool visible) override;
     // Makes the controls now, unless they are made already.
     void ensureControls();
+    // What a screen reader finds in the window, in reading order; any other
+    // control is left out, so that pictures of no meaning do not clutter it.
+    const std::vector<QObject*>& accessibleChildren() const { return accessibleChildren_; }
 
   protected:
     // Makes the form's controls, bottom to top: the toolkit stacks later
     // siblings above earlier ones, for painting and for taking clicks alike.
     virtual void createControls() = 0;
+    void setAccessibleChildren(std::vector<QObject*> inReadingOrder);
 
   private:
     bool controlsMade_ = false;
+    std::vector<QObject*> accessibleChildren_;
 };
 
 // "MS Sans Serif" at 11 pixels, as the forms are laid out for. Where it is

@@ -1,5 +1,8 @@
 #include "picture.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -54,12 +57,31 @@ bool Picture::isTopmostAt(const QPoint& position) const {
     return frame->childAt(mapTo(frame, position)) == this;
 }
 
+bool Picture::takesClicks() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&Picture::clicked));
+}
+
+// While a modal dialog is open, the other windows take no clicks.
+void Picture::press() {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (isEnabled() && isVisibleTo(window()) && (!modal || modal == window()))
+        emit clicked();
+}
+
 // A picture looks the same enabled or disabled, so turning the column click
-// areas off at the end of a game must not repaint the whole board beneath them.
+// areas off at the end of a game must not repaint the whole board beneath
+// them; a screen reader still hears of the change.
 void Picture::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() != QEvent::EnabledChange) {
+        QWidget::changeEvent(event);
         return;
-    QWidget::changeEvent(event);
+    }
+    if (QAccessible::isActive()) {
+        QAccessible::State disabled;
+        disabled.disabled = true;
+        QAccessibleStateChangeEvent change(this, disabled);
+        QAccessible::updateAccessibility(&change);
+    }
 }
 
 void setShown(QWidget* control, bool shown) {

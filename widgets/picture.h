@@ -13,6 +13,13 @@ class Picture : public QWidget {
     Picture(QWidget* parent, const QString& name, const QPoint& position, const QPixmap& image);
     Picture(QWidget* parent, const QString& name, const QRect& area); // without an image
 
+    // Whether anything handles the picture's clicks.
+    bool takesClicks() const;
+    // Clicks the picture as the mouse does, if a click could reach it: while
+    // it is shown and enabled and no other window is modal. A screen reader's
+    // press action comes here.
+    void press();
+
   signals:
     void clicked();
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <functional>
 
 // What a key does to a focused button, beyond what the toolkit does.
 enum class ButtonKey { none, click, focusBack, focusOn };
@@ -46,9 +47,15 @@ class PushButton : public KeyedButton<QPushButton> {
 // nothing and never consult the style, so making them loads no fonts and
 // costs start-up nothing.
 class OffscreenButton : public KeyedButton<QAbstractButton> {
+    Q_OBJECT
+
   public:
     OffscreenButton(QWidget* parent, const QString& name, const QString& caption,
                     const QRect& area);
+
+    // What a screen reader reads as the button's description, asked for
+    // whenever it is read; the accessible description when unset.
+    std::function<QString()> description;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,10 +1,12 @@
 #include "tabbednotebook.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <QTimer>
 
 TabbedNotebook::TabbedNotebook(QWidget* parent, const QString& name, const QRect& area)
     : QWidget(parent), tabs_(new QTabBar(this)), pages_(new QStackedWidget(this)) {
@@ -39,7 +41,23 @@ void TabbedNotebook::setCurrentIndex(int index) {
 }
 
 bool TabbedNotebook::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabs_ && event->type() == QEvent::FocusIn)
+        tellFocusedTab();
     return watched == tabs_ && event->type() == QEvent::Wheel;
+}
+
+// The toolkit tells a screen reader that the row of tabs took the focus, not
+// which tab is current; once it has, the current tab is told as focused too.
+void TabbedNotebook::tellFocusedTab() {
+    if (!QAccessible::isActive())
+        return;
+    QTimer::singleShot(0, tabs_, [tabs = tabs_] {
+        if (!tabs->hasFocus())
+            return;
+        QAccessibleEvent focus(tabs, QAccessible::Focus);
+        focus.setChild(tabs->currentIndex());
+        QAccessible::updateAccessibility(&focus);
+    });
 }
 
 // The style's frame around the pages, whose inside is the dialog's own button

@@ -25,6 +25,8 @@ class TabbedNotebook : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void tellFocusedTab();
+
     QTabBar* tabs_;
     QStackedWidget* pages_;
 };

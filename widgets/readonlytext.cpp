@@ -1,0 +1,59 @@
+#include "readonlytext.h"
+
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+
+ReadOnlyEdit::ReadOnlyEdit(QWidget* parent, const QString& name, const QString& text,
+                           const QRect& area)
+    : QLineEdit(text, parent) {
+    setObjectName(name);
+    setGeometry(area);
+    setFrame(false);
+    setReadOnly(true);
+}
+
+// The edit lays its text out as one line, drawn 2 pixels in from its
+// contents' left edge and centred in their height; it is never scrolled,
+// since it fits.
+QRect ReadOnlyEdit::characterRect(int offset) const {
+    const QString shown = text();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    QTextLayout layout(shown, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &frame, this)
+                               .marginsRemoved(textMargins());
+    const int height = fontMetrics().height();
+    const int left = qRound(line.cursorToX(offset));
+    const QRect character(contents.x() + 2 + left,
+                          contents.y() + (contents.height() - height + 1) / 2,
+                          qRound(line.cursorToX(offset + 1)) - left, height);
+    return character.translated(mapToGlobal(QPoint(0, 0)));
+}
+
+ReadOnlyBox::ReadOnlyBox(QWidget* parent, const QString& name, const QRect& area)
+    : QPlainTextEdit(parent) {
+    setObjectName(name);
+    setGeometry(area);
+    setFrameShape(QFrame::NoFrame);
+    // Its text can be selected, with the mouse and the keyboard, not edited.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QRect ReadOnlyBox::characterRect(int offset) const {
+    const QString all = toPlainText();
+    if (offset < 0 || offset >= all.size())
+        return {};
+    QTextCursor at(document());
+    at.setPosition(offset);
+    const QRect line = cursorRect(at);
+    const QRect character(line.left(), line.top(), fontMetrics().horizontalAdvance(all.at(offset)),
+                          line.height());
+    return character.translated(viewport()->mapToGlobal(QPoint(0, 0)));
+}
