@@ -12,6 +12,7 @@
 #include "support/layout.h"
 #include "widgets/picture.h"
 #include "widgets/pushbutton.h"
+#include "widgets/readonlytext.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,0 +1,284 @@
+#include "atspi.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// What a call answered, with any error dropped: a dead or missing object
+// reads as empty.
+template <typename T> T answer(T value, GError* error) {
+    if (error)
+        g_error_free(error);
+    return value;
+}
+
+std::string taken(gchar* text) {
+    std::string copy = text ? text : "";
+    g_free(text);
+    return copy;
+}
+
+template <typename Interface> struct Unref {
+    void operator()(Interface* interface) const {
+        if (interface)
+            g_object_unref(interface);
+    }
+};
+template <typename Interface> using Held = std::unique_ptr<Interface, Unref<Interface>>;
+
+} // namespace
+
+Node::Node(const Node& other) : object_(other.object_) {
+    if (object_)
+        g_object_ref(object_);
+}
+
+Node& Node::operator=(Node other) {
+    std::swap(object_, other.object_);
+    return *this;
+}
+
+Node::~Node() {
+    if (object_)
+        g_object_unref(object_);
+}
+
+std::string Node::name() const {
+    GError* error = nullptr;
+    return object_ ? answer(taken(atspi_accessible_get_name(object_, &error)), error) : "";
+}
+
+std::string Node::description() const {
+    GError* error = nullptr;
+    return object_ ? answer(taken(atspi_accessible_get_description(object_, &error)), error) : "";
+}
+
+AtspiRole Node::role() const {
+    GError* error = nullptr;
+    return object_ ? answer(atspi_accessible_get_role(object_, &error), error) : ATSPI_ROLE_INVALID;
+}
+
+bool Node::is(AtspiStateType state) const {
+    if (!object_)
+        return false;
+    Held<AtspiStateSet> states(atspi_accessible_get_state_set(object_));
+    return states && atspi_state_set_contains(states.get(), state);
+}
+
+std::vector<Node> Node::children() const {
+    std::vector<Node> all;
+    if (!object_)
+        return all;
+    GError* error = nullptr;
+    const int count = answer(atspi_accessible_get_child_count(object_, &error), error);
+    for (int i = 0; i < count; ++i) {
+        error = nullptr;
+        Node child(answer(atspi_accessible_get_child_at_index(object_, i, &error), error));
+        if (child)
+            all.push_back(child);
+    }
+    return all;
+}
+
+Node Node::find(const std::string& name, AtspiRole role, bool deep) const {
+    for (const Node& child : children()) {
+        if (child.role() == role && child.name() == name)
+            return child;
+        if (deep)
+            if (Node below = child.find(name, role, true))
+                return below;
+    }
+    return {};
+}
+
+Node Node::parent() const {
+    GError* error = nullptr;
+    return Node(object_ ? answer(atspi_accessible_get_parent(object_, &error), error) : nullptr);
+}
+
+int Node::processId() const {
+    GError* error = nullptr;
+    return object_ ? int(answer(atspi_accessible_get_process_id(object_, &error), error)) : 0;
+}
+
+QRect Node::extents() const {
+    Held<AtspiComponent> component(object_ ? atspi_accessible_get_component_iface(object_)
+                                           : nullptr);
+    if (!component)
+        return {};
+    GError* error = nullptr;
+    AtspiRect* r = answer(
+        atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, &error), error);
+    if (!r)
+        return {};
+    const QRect extents(r->x, r->y, r->width, r->height);
+    g_free(r);
+    return extents;
+}
+
+std::vector<std::string> Node::actions() const {
+    std::vector<std::string> names;
+    Held<AtspiAction> action(object_ ? atspi_accessible_get_action_iface(object_) : nullptr);
+    if (!action)
+        return names;
+    GError* error = nullptr;
+    const int count = answer(atspi_action_get_n_actions(action.get(), &error), error);
+    for (int i = 0; i < count; ++i) {
+        error = nullptr;
+        names.push_back(
+            answer(taken(atspi_action_get_action_name(action.get(), i, &error)), error));
+    }
+    return names;
+}
+
+bool Node::press() const {
+    const std::vector<std::string> names = actions();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != "Press")
+            continue;
+        Held<AtspiAction> action(atspi_accessible_get_action_iface(object_));
+        GError* error = nullptr;
+        return answer(atspi_action_do_action(action.get(), int(i), &error), error);
+    }
+    return false;
+}
+
+bool Node::offersEditableText() const {
+    return Held<AtspiEditableText>(object_ ? atspi_accessible_get_editable_text_iface(object_)
+                                           : nullptr) != nullptr;
+}
+
+std::string Node::text() const {
+    Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
+    if (!text)
+        return "";
+    GError* error = nullptr;
+    return answer(taken(atspi_text_get_text(text.get(), 0, -1, &error)), error);
+}
+
+std::pair<int, int> Node::selection() const {
+    Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
+    if (!text)
+        return {0, 0};
+    GError* error = nullptr;
+    AtspiRange* range = answer(atspi_text_get_selection(text.get(), 0, &error), error);
+    if (!range)
+        return {0, 0};
+    const std::pair<int, int> selected{range->start_offset, range->end_offset};
+    g_free(range);
+    return selected;
+}
+
+std::pair<int, int> Node::attributeRun(int offset) const {
+    Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
+    if (!text)
+        return {-1, -1};
+    int start = -1, end = -1;
+    GError* error = nullptr;
+    GHashTable* attributes = answer(
+        atspi_text_get_attribute_run(text.get(), offset, FALSE, &start, &end, &error), error);
+    if (attributes)
+        g_hash_table_unref(attributes);
+    return {start, end};
+}
+
+int Node::rows() const {
+    Held<AtspiTable> table(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
+    GError* error = nullptr;
+    return table ? answer(atspi_table_get_n_rows(table.get(), &error), error) : 0;
+}
+
+int Node::columns() const {
+    Held<AtspiTable> table(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
+    GError* error = nullptr;
+    return table ? answer(atspi_table_get_n_columns(table.get(), &error), error) : 0;
+}
+
+Node Node::cellAt(int row, int column) const {
+    Held<AtspiTable> table(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
+    GError* error = nullptr;
+    return Node(table
+                    ? answer(atspi_table_get_accessible_at(table.get(), row, column, &error), error)
+                    : nullptr);
+}
+
+std::string Node::rowDescription(int row) const {
+    Held<AtspiTable> table(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
+    GError* error = nullptr;
+    return table ? answer(taken(atspi_table_get_row_description(table.get(), row, &error)), error)
+                 : "";
+}
+
+std::string Node::columnDescription(int column) const {
+    Held<AtspiTable> table(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
+    GError* error = nullptr;
+    return table ? answer(taken(atspi_table_get_column_description(table.get(), column, &error)),
+                          error)
+                 : "";
+}
+
+void connectToAccessibilityBus() {
+    if (atspi_init() > 1)
+        throw std::runtime_error("the accessibility bus could not be reached");
+}
+
+Node applicationOf(int processId) {
+    Node desktop(atspi_get_desktop(0));
+    for (const Node& application : desktop.children()) {
+        if (application.processId() == processId) {
+            // Nothing read is kept: every question goes to the program.
+            atspi_accessible_set_cache_mask(application.get(), ATSPI_CACHE_NONE);
+            return application;
+        }
+    }
+    return {};
+}
+
+bool pumpUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+Listener::Listener(const std::vector<std::string>& types)
+    : listener_(atspi_event_listener_new(&Listener::onEvent, this, nullptr)), types_(types) {
+    for (const std::string& type : types_) {
+        GError* error = nullptr;
+        if (!answer(atspi_event_listener_register(listener_, type.c_str(), &error), error))
+            throw std::runtime_error("cannot listen to " + type);
+    }
+}
+
+Listener::~Listener() {
+    for (const std::string& type : types_) {
+        GError* error = nullptr;
+        answer(atspi_event_listener_deregister(listener_, type.c_str(), &error), error);
+    }
+    g_object_unref(listener_);
+}
+
+void Listener::onEvent(AtspiEvent* event, void* self) {
+    Node source(event->source ? static_cast<AtspiAccessible*>(g_object_ref(event->source))
+                              : nullptr);
+    static_cast<Listener*>(self)->heard_.push_back(
+        {event->type ? event->type : "", source.name(), source.role(), event->detail1});
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+bool Listener::heardFrom(const std::string& type, const std::string& source) const {
+    for (const Heard& event : heard_)
+        if (event.type == type && event.source == source)
+            return true;
+    return false;
+}

@@ -1,0 +1,90 @@
+// A screen reader's view of a program: its accessibility tree read through the
+// AT-SPI bus with libatspi, as Orca reads it, in a few plain C++ calls.
+#pragma once
+
+#include <QRect>
+#include <atspi/atspi.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One object of the tree, or none. Every call asks the program afresh.
+class Node {
+  public:
+    Node() = default;
+    explicit Node(AtspiAccessible* adopted) : object_(adopted) {}
+    Node(const Node& other);
+    Node& operator=(Node other);
+    ~Node();
+
+    explicit operator bool() const { return object_ != nullptr; }
+    AtspiAccessible* get() const { return object_; }
+
+    std::string name() const;
+    std::string description() const;
+    AtspiRole role() const;
+    bool is(AtspiStateType state) const;
+    std::vector<Node> children() const;
+    // The first child, or descendant when `deep`, with this name and role.
+    Node find(const std::string& name, AtspiRole role, bool deep = false) const;
+    Node parent() const;
+    int processId() const;
+
+    QRect extents() const; // on the screen
+    std::vector<std::string> actions() const;
+    bool press() const; // the press action, as a screen reader does it
+    bool offersEditableText() const;
+
+    // The text interface.
+    std::string text() const;
+    std::pair<int, int> selection() const; // (0, 0) when none
+    std::pair<int, int> attributeRun(int offset) const;
+
+    // The table interface.
+    int rows() const;
+    int columns() const;
+    Node cellAt(int row, int column) const;
+    std::string rowDescription(int row) const;
+    std::string columnDescription(int column) const;
+
+  private:
+    AtspiAccessible* object_ = nullptr;
+};
+
+// Connects to the accessibility bus of the session in DBUS_SESSION_BUS_ADDRESS,
+// starting it if need be.
+void connectToAccessibilityBus();
+
+// The application of this process id on the desktop, or none.
+Node applicationOf(int processId);
+
+// Lets the bus deliver what it has, for up to `seconds`, until `done` holds.
+bool pumpUntil(const std::function<bool()>& done, double seconds = 20);
+
+// Records the events of some types, as a screen reader hears them.
+class Listener {
+  public:
+    struct Heard {
+        std::string type;
+        std::string source; // the source's name when heard
+        AtspiRole role;
+        int detail1;
+    };
+
+    explicit Listener(const std::vector<std::string>& types);
+    ~Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    const std::vector<Heard>& heard() const { return heard_; }
+    void forget() { heard_.clear(); }
+    // Whether an event of this type came from an object of this name.
+    bool heardFrom(const std::string& type, const std::string& source) const;
+
+  private:
+    static void onEvent(AtspiEvent* event, void* self);
+    AtspiEventListener* listener_;
+    std::vector<std::string> types_;
+    std::vector<Heard> heard_;
+};

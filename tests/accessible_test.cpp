@@ -1,0 +1,307 @@
+// What a screen reader is given, asked in this process through the toolkit's
+// accessibility interfaces: quick checks of what the bus tests (a11y.*) prove
+// through a real AT-SPI bus.
+#include "widgets/tabbednotebook.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QTabBar>
+
+namespace {
+
+QAccessibleInterface* of(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString nameOf(QAccessibleInterface* interface) {
+    return interface ? interface->text(QAccessible::Name) : QString("(none)");
+}
+
+class Accessible : public WindowTest {
+  protected:
+    static QAccessibleInterface* frame() { return of(Form1); }
+    static QAccessibleInterface* childNamed(QAccessibleInterface* parent, const QString& name) {
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (nameOf(parent->child(i)) == name)
+                return parent->child(i);
+        return nullptr;
+    }
+    static QAccessibleInterface* board() { return childNamed(frame(), "Spielbrett"); }
+    static QString cellName(int column, int row) {
+        return nameOf(board()->tableInterface()->cellAt(6 - row, column - 1));
+    }
+    // Runs `whileOpen` once the dialog shows, then closes it.
+    static void whenShown(QWidget* dialog, std::function<void()> whileOpen) {
+        auto* watch = new QTimer(dialog);
+        QObject::connect(watch, &QTimer::timeout, dialog, [=] {
+            if (!dialog->isVisible())
+                return;
+            watch->deleteLater();
+            whileOpen();
+            dialog->close();
+        });
+        watch->start(5);
+    }
+    // A press action is carried out once the call that asked for it is
+    // answered, as the bridge answers it.
+    static void press(QAccessibleInterface* control) {
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(control->actionInterface());
+        control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Accessible, TheMainWindowIsAFrameOfNamedControlsInReadingOrder) {
+    EXPECT_EQ(frame()->role(), QAccessible::Window);
+    EXPECT_EQ(nameOf(frame()), "MOLVA-Software  ZARVEL");
+    const QStringList expected = {"Spieler 1 (Gelb) ist am Zug",
+                                  "Spalte 1",
+                                  "Spalte 2",
+                                  "Spalte 3",
+                                  "Spalte 4",
+                                  "Spalte 5",
+                                  "Spalte 6",
+                                  "Spalte 7",
+                                  "Spalte 8",
+                                  "Spielbrett",
+                                  "Neues Spiel",
+                                  "Hilfe",
+                                  "Info",
+                                  "Beenden",
+                                  "Auf vier in einer Reihe prüfen",
+                                  "Spiel sofort beenden, ohne Sieger"};
+    QStringList names;
+    for (int i = 0; i < frame()->childCount(); ++i) {
+        names << nameOf(frame()->child(i));
+        EXPECT_EQ(frame()->indexOfChild(frame()->child(i)), i);
+        EXPECT_EQ(frame()->child(i)->parent(), frame()) << i;
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(frame()->child(0)->role(), QAccessible::StatusBar);
+    EXPECT_EQ(frame()->child(0)->child(0)->role(), QAccessible::Notification);
+    // The column click areas by the column they serve, whatever their names.
+    const char* areas[] = {"Image12", "Image14", "Image10", "Image11",
+                           "Image13", "Image15", "Image16", "Image17"};
+    for (int c = 1; c <= 8; ++c) {
+        QAccessibleInterface* column = of(picture(areas[c - 1]));
+        EXPECT_EQ(frame()->child(c), column) << areas[c - 1];
+        EXPECT_EQ(column->role(), QAccessible::PushButton);
+        EXPECT_FALSE(column->state().focusable);
+    }
+    // Pictures that show nothing of the game's state to a screen reader are
+    // not in its view; an indicator is said in the status line instead.
+    for (const char* unlisted : {"Image1", "Image9", "spieler1"})
+        EXPECT_EQ(frame()->indexOfChild(of(picture(unlisted))), -1) << unlisted;
+    EXPECT_EQ(of(picture("Image1"))->role(), QAccessible::Graphic);
+    EXPECT_EQ(of(Form1->Image19)->text(QAccessible::Description),
+              "Beendet das Programm ohne Nachfrage");
+}
+
+TEST_F(Accessible, TheButtonsBeyondTheEdgeNeverShow) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(Form1->check), static_cast<QWidget*>(Form1->win)}) {
+        SCOPED_TRACE(qPrintable(button->objectName()));
+        EXPECT_TRUE(of(button)->state().offscreen);
+        EXPECT_FALSE(of(button)->state().invisible);
+        EXPECT_EQ(of(button)->role(), QAccessible::PushButton);
+        EXPECT_EQ(of(button)->text(QAccessible::Description), "Spieler 1 (Gelb) ist am Zug.");
+    }
+    for (Picture* shown : {Form1->Image18, Form1->columnArea(8)})
+        EXPECT_FALSE(of(shown)->state().offscreen) << qPrintable(shown->objectName());
+    // A picture partly inside the window is on the screen.
+    Form1->Image19->move(460, 8);
+    EXPECT_FALSE(of(Form1->Image19)->state().offscreen);
+    Form1->Image19->move(473, 8);
+    EXPECT_TRUE(of(Form1->Image19)->state().offscreen);
+}
+
+TEST_F(Accessible, PressActionsPlayAsClicksDo) {
+    press(childNamed(frame(), "Spalte 2"));
+    EXPECT_EQ(Form1->board().ball({2, 1}), game::Ball::bright1);
+    EXPECT_EQ(cellName(2, 1), "Spalte 2, Reihe 1: Gelb");
+    EXPECT_EQ(cellName(2, 2), "Spalte 2, Reihe 2: leer");
+    EXPECT_EQ(nameOf(frame()->child(0)), "Spieler 2 (Blau) ist am Zug");
+    // A cell's press drops into its column.
+    press(board()->tableInterface()->cellAt(0, 1));
+    EXPECT_EQ(Form1->board().ball({2, 2}), game::Ball::bright2);
+
+    // While a dialog is open, nothing reaches the main window.
+    bool wasOpen = false;
+    whenShown(Form3, [&wasOpen] {
+        wasOpen = true;
+        press(childNamed(frame(), "Spalte 5"));
+    });
+    press(childNamed(frame(), "Info"));
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(Form1->board().columnFill[4], 0);
+
+    play({1, 3, 1, 3, 1, 3}); // yellow has (1,1) to (1,3)
+    press(childNamed(frame(), "Spalte 1"));
+    EXPECT_FALSE(Form1->board().columnsEnabled);
+    EXPECT_EQ(cellName(1, 4), "Spalte 1, Reihe 4: Gelb, Gewinnreihe");
+    EXPECT_EQ(cellName(2, 1), "Spalte 2, Reihe 1: Gelb, abgedunkelt");
+    EXPECT_EQ(cellName(3, 3), "Spalte 3, Reihe 3: Blau, abgedunkelt");
+    EXPECT_EQ(nameOf(frame()->child(0)),
+              "Spieler 1 (Gelb) hat gewonnen mit Spalte 1, Reihe 1; "
+              "Spalte 1, Reihe 2; Spalte 1, Reihe 3 und Spalte 1, Reihe 4");
+    // The frozen board offers no press, and takes none.
+    const game::Board frozen = Form1->board();
+    EXPECT_TRUE(of(Form1->columnArea(6))->actionInterface()->actionNames().isEmpty());
+    of(Form1->columnArea(6))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    press(board()->tableInterface()->cellAt(5, 5));
+    EXPECT_EQ(Form1->board(), frozen);
+    EXPECT_TRUE(of(Form1->columnArea(6))->state().disabled);
+
+    press(childNamed(frame(), "Neues Spiel"));
+    EXPECT_EQ(Form1->board(), game::Board{});
+    press(of(Form1->win)); // ends the game with no winner
+    EXPECT_FALSE(Form1->board().columnsEnabled);
+    EXPECT_EQ(nameOf(frame()->child(0)), "Das Spiel ist zu Ende, ohne Sieger");
+}
+
+TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
+    QAccessibleTableInterface* table = board()->tableInterface();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(board()->role(), QAccessible::Table);
+    EXPECT_EQ(table->rowCount(), 6);
+    EXPECT_EQ(table->columnCount(), 8);
+    EXPECT_EQ(board()->childCount(), 48);
+    EXPECT_EQ(table->rowDescription(0), "Reihe 6");
+    EXPECT_EQ(table->columnDescription(7), "Spalte 8");
+    EXPECT_EQ(table->cellAt(6, 0), nullptr);
+    EXPECT_EQ(table->cellAt(0, 8), nullptr);
+    const QPoint origin = Form1->mapToGlobal(QPoint(0, 0));
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            QAccessibleInterface* cell = table->cellAt(row, column);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_EQ(board()->child(row * 8 + column), cell);
+            EXPECT_EQ(board()->indexOfChild(cell), row * 8 + column);
+            EXPECT_EQ(cell->parent(), board());
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
+            EXPECT_EQ(cell->tableCellInterface()->columnIndex(), column);
+            EXPECT_EQ(cell->rect(), layout::cell(column + 1, 6 - row).translated(origin));
+            EXPECT_EQ(board()->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        }
+    }
+    EXPECT_EQ(cellName(4, 6), "Spalte 4, Reihe 6: leer");
+    // A point of a cell gives the board, and there the cell; a point of a
+    // column above the board gives the column; the top of "Hilfe" lies above
+    // the columns.
+    const QPoint inCell = layout::cell(3, 2).center() + origin;
+    EXPECT_EQ(frame()->childAt(inCell.x(), inCell.y()), board());
+    EXPECT_EQ(board()->childAt(inCell.x(), inCell.y()), board()->child(4 * 8 + 2));
+    const QPoint aboveTheBoard = QPoint(layout::columnLeft(3) + 24, 50) + origin;
+    EXPECT_EQ(frame()->childAt(aboveTheBoard.x(), aboveTheBoard.y()), of(Form1->columnArea(3)));
+    const QPoint onHelp = QPoint(215, 50) + origin;
+    EXPECT_EQ(frame()->childAt(onHelp.x(), onHelp.y()), of(Form1->Image21));
+}
+
+TEST_F(Accessible, DialogsAreModalOnlyWhileShownAndHaveTheirTabsSelected) {
+    for (QWidget* dialog : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+        EXPECT_EQ(of(dialog)->role(), QAccessible::Dialog);
+        EXPECT_FALSE(of(dialog)->state().modal) << "hidden";
+    }
+    QAccessibleInterface* tabs = of(Form2->TabbedNotebook1->tabBar());
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    EXPECT_EQ(nameOf(tabs), "Hilfeseiten");
+    EXPECT_EQ(tabs->childCount(), 4);
+    EXPECT_EQ(tabs->parent(), of(Form2));
+    EXPECT_EQ(of(Form2)->indexOfChild(tabs), 0);
+    {
+        const auto whileOpen = [tabs] {
+            EXPECT_TRUE(of(Form2)->state().modal);
+            EXPECT_TRUE(tabs->child(0)->state().selected);
+            EXPECT_FALSE(tabs->child(0)->state().focused) << "OK has the focus";
+            tabs->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 3);
+            EXPECT_FALSE(tabs->child(0)->state().selected);
+            Form2->TabbedNotebook1->tabBar()->setFocus();
+            EXPECT_TRUE(tabs->child(3)->state().focused);
+            EXPECT_EQ(tabs->focusChild(), tabs->child(3));
+            EXPECT_EQ(nameOf(tabs->child(3)), "MOLVA-Software");
+            EXPECT_EQ(tabs->indexOfChild(tabs->child(2)), 2);
+            const QPoint at = tabs->child(1)->rect().center();
+            EXPECT_EQ(tabs->childAt(at.x(), at.y()), tabs->child(1));
+        };
+        ASSERT_EQ(openedBy([] { click(centreOf(Form1->Image21)); }, whileOpen), Form2);
+    }
+    EXPECT_TRUE(tabs->child(3)->state().selected) << "closed, the page is kept";
+    EXPECT_FALSE(tabs->child(3)->state().focused) << "closed, no tab has the focus";
+    EXPECT_TRUE(tabs->child(3)->state().invisible);
+}
+
+TEST_F(Accessible, ReadOnlyTextCanBeReadAndSelectedButNeverChanged) {
+    struct Box {
+        QWidget* widget;
+        QString name;
+        std::function<QString()> shown;
+    };
+    const Box boxes[] = {
+        {Form3->Edit1, "Webadresse", [] { return Form3->Edit1->text(); }},
+        {Form3->Edit2, "Rechtsform", [] { return Form3->Edit2->text(); }},
+        {Form2->Memo1, "Spielverlauf", [] { return Form2->Memo1->toPlainText(); }},
+        {Form2->Memo5, "Bedienung", [] { return Form2->Memo5->toPlainText(); }},
+        {Form2->Memo3, "Rechte", [] { return Form2->Memo3->toPlainText(); }},
+        {Form2->Memo4, "MOLVA-Software", [] { return Form2->Memo4->toPlainText(); }},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(qPrintable(box.name));
+        QAccessibleInterface* text = of(box.widget);
+        EXPECT_EQ(nameOf(text), box.name);
+        EXPECT_EQ(text->role(), QAccessible::EditableText);
+        EXPECT_TRUE(text->state().readOnly);
+        EXPECT_FALSE(text->state().editable);
+        EXPECT_EQ(text->editableTextInterface(), nullptr);
+        EXPECT_EQ(text->childCount(), 0) << "its viewport and scroll bars are not for reading";
+        const QString before = box.shown();
+        text->setText(QAccessible::Value, "neu"); // the bridge's way for editing commands
+        EXPECT_EQ(box.shown(), before);
+        EXPECT_EQ(text->text(QAccessible::Value), before);
+
+        QAccessibleTextInterface* reading = text->textInterface();
+        ASSERT_TRUE(reading);
+        const int length = int(before.size());
+        EXPECT_EQ(reading->characterCount(), length);
+        EXPECT_EQ(reading->text(0, length), before);
+        reading->setSelection(0, 1, length);
+        int start = -1, end = -1;
+        reading->selection(0, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(length > 0 ? 1 : 0, length > 0 ? length : 0));
+        EXPECT_EQ(reading->selectionCount(), length > 1 ? 1 : 0);
+        reading->removeSelection(0);
+        EXPECT_EQ(reading->selectionCount(), 0);
+        reading->attributes(length / 2, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, length)) << "one run over the whole text";
+    }
+    EXPECT_EQ(of(Form2->Memo3)->text(QAccessible::Description), "Diese Seite ist leer.");
+    EXPECT_TRUE(of(Form2->Memo1)->state().multiLine);
+    EXPECT_EQ(of(Form3->Image1)->text(QAccessible::Name), "Logo MOLVA-Software");
+}
+
+// Where the boxes say a character stands is where the toolkit finds it.
+TEST_F(Accessible, CharactersAreWhereTheBoxesDrawThem) {
+    Form3->show();
+    Form2->show();
+    for (QWidget* box :
+         {static_cast<QWidget*>(Form3->Edit1), static_cast<QWidget*>(Form2->Memo1)}) {
+        SCOPED_TRACE(qPrintable(box->objectName()));
+        QAccessibleTextInterface* text = of(box)->textInterface();
+        for (int offset : {0, 3, 10, 20}) {
+            const QRect character = text->characterRect(offset);
+            ASSERT_FALSE(character.isEmpty()) << offset;
+            EXPECT_EQ(text->offsetAtPoint(character.center() - QPoint(character.width() / 4, 0)),
+                      offset);
+        }
+        EXPECT_TRUE(text->characterRect(text->characterCount()).isEmpty());
+        EXPECT_TRUE(text->characterRect(-1).isEmpty());
+    }
+    Form2->hide();
+    Form3->hide();
+}
+
+} // namespace
