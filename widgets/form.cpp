@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "accessible.h"
+#include "destroyed.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -9,6 +10,17 @@
 
 Form::Form(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {
     installAccessibleInterfaces();
+    closeFormsDestroyedFromOutside();
+}
+
+// A dialog is shown again later, in a window of its own, where it was; the
+// main window's close ends the program.
+void Form::closeLostWindow(QPoint place) {
+    close();
+    if (!parentWidget())
+        return;
+    destroy();
+    setGeometry(QRect(place, size()));
 }
 
 void Form::setAccessibleChildren(std::vector<QObject*> inReadingOrder) {

@@ -34,6 +34,9 @@ void showModally(QWidget* dialog) {
     QEventLoop loop;
     HideWatcher watcher(loop);
     dialog->installEventFilter(&watcher);
+    // A dialog closed while iconified would otherwise ask to be mapped
+    // iconified again, and the window manager would take its opener along.
+    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
     dialog->show();
     dialog->activateWindow();
     loop.exec(QEventLoop::DialogExec); // the watcher leaves the dialog as it goes

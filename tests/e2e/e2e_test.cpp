@@ -478,6 +478,22 @@ TEST_F(RealWindow, TerminatedWhileADialogIsOpenItEndsAtOnce) {
     }
 }
 
+// Another client destroys the main window's window, with or without a dialog
+// open: the program ends at once, as when its main window is closed.
+TEST_F(RealWindow, DestroyedFromOutsideItEndsWithStatusZero) {
+    for (bool withDialog : {false, true}) {
+        SCOPED_TRACE(withDialog ? "a dialog open" : "no dialog");
+        XWindow dialog;
+        if (withDialog)
+            ASSERT_TRUE(openDialog(help, helpTitle, dialog));
+        xdo({"windowclose", main_.id});
+        EXPECT_EQ(game_.wait(20), 0);
+        game_ = Child({ZARVEL_BINARY}, x_->display());
+        ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
+        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+    }
+}
+
 TEST_F(RealWindow, OnASmallScreenTheFrameStartsAtTheTopLeft) {
     startOn({400, 300});
     EXPECT_EQ(main_.frameRect().topLeft(), QPoint(0, 0));

@@ -57,6 +57,10 @@ class XSession {
     // Stops and resumes the window manager, as a busy one would seem.
     void pauseWindowManager() const;
     void resumeWindowManager() const;
+    // Asks a window to close, as a taskbar or the window manager's close box
+    // does: the WM_DELETE_WINDOW message, sent to the window itself, so that it
+    // works with no window manager too. `id` as xdotool prints it.
+    void askToClose(const std::string& id) const;
 
   private:
     bool start();
