@@ -5,7 +5,7 @@ BENCH_RUNS ?= 20
 SANITIZE_BUILD ?= build-sanitize
 BENCH_BUILD ?= build-release
 
-.PHONY: all deps configure build run test test-sanitize soak bench package pictures clean
+.PHONY: all deps configure build run test sanitize-build test-sanitize soak soak-x soak-x-sanitize bench package pictures clean
 
 all: build
 
@@ -33,15 +33,16 @@ test: build
 # the run. Optimised as the package is, so that its checks (the hardening
 # lintian looks for among them) see the same program.
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-test-sanitize: deps
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+sanitize-build: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) $(CHECKED_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && \
-		ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
-		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-		ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 # Random play against the model: EVENTS events from SEED (a new seed, printed,
 # when none is given).
@@ -49,6 +50,17 @@ EVENTS ?= 1000000
 soak: build
 	ZARVEL_SOAK_EVENTS=$(EVENTS) $(if $(SEED),ZARVEL_SOAK_SEED=$(SEED)) QT_QPA_PLATFORM=offscreen \
 		$(BUILD)/tests/window_tests --gtest_filter=RandomPlay.Soak
+
+# Random play on a real X server, with a window manager, against the built
+# program: X_EVENTS events from SEED (a new seed, printed, when none is given);
+# soak-x-sanitize plays against the sanitizer build.
+X_EVENTS ?= 20000
+SOAK_X = ZARVEL_SOAK_X_EVENTS=$(X_EVENTS) $(if $(SEED),ZARVEL_SOAK_X_SEED=$(SEED)) \
+	tests/e2e_tests --gtest_filter=DesktopSoak.Long
+soak-x: build
+	cd $(BUILD) && $(SOAK_X)
+soak-x-sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) $(SOAK_X)
 
 # The benchmarks, from a Release build of their own; prints one table.
 bench: deps

@@ -4,6 +4,7 @@
 #include "support/xsession.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -18,7 +19,7 @@ class SessionBus {
   public:
     SessionBus() {
         int addressPipe[2];
-        if (pipe(addressPipe) != 0)
+        if (pipe2(addressPipe, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
         daemon_ =
             Child({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"},

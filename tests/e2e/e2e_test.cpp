@@ -484,8 +484,9 @@ TEST_F(RealWindow, DestroyedFromOutsideItEndsWithStatusZero) {
     for (bool withDialog : {false, true}) {
         SCOPED_TRACE(withDialog ? "a dialog open" : "no dialog");
         XWindow dialog;
-        if (withDialog)
+        if (withDialog) {
             ASSERT_TRUE(openDialog(help, helpTitle, dialog));
+        }
         xdo({"windowclose", main_.id});
         EXPECT_EQ(game_.wait(20), 0);
         game_ = Child({ZARVEL_BINARY}, x_->display());

@@ -162,8 +162,10 @@ void Child::kill() {
 }
 
 Output run(const std::vector<std::string>& argv, const std::string& display, bool withoutDisplay) {
+    // Closed on exec: a program that leaves a process behind (xclip does, to
+    // serve its selection) must not hold them open, or reading would not end.
     int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     const pid_t pid =
         spawn(argv, display, {{out[1], STDOUT_FILENO}, {err[1], STDERR_FILENO}}, withoutDisplay);
@@ -196,7 +198,7 @@ bool XSession::start() {
     // Xvfb picks a free display number itself and writes it to the pipe once
     // it takes connections.
     int numberPipe[2];
-    if (pipe(numberPipe) != 0)
+    if (pipe2(numberPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     const std::string geometry =
         std::to_string(screen_.width()) + "x" + std::to_string(screen_.height()) + "x24";
@@ -211,18 +213,23 @@ bool XSession::start() {
     if (number.empty())
         return failed("the X server did not start");
     display_ = ":" + number;
+    return startWindowManager();
+}
 
+bool XSession::startWindowManager() {
     windowManager_ = Child({"openbox", "--sm-disable", "--config-file", openboxConfig()}, display_);
     // Until our window manager has announced itself. Two servers started at
     // the same moment can end up on one display, so the window manager found
     // there must be this session's own.
     const std::string ours = "_OPENBOX_PID(CARDINAL) = " + std::to_string(windowManager_.pid());
+    // A window manager killed before leaves its announcement behind.
+    const std::string killed = "_OPENBOX_PID(CARDINAL) = " + std::to_string(killedWindowManager_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string announced = x({"xprop", "-root", "_OPENBOX_PID"});
         if (announced == ours + "\n")
             return framesAWindow() || failed("the window manager framed no window on " + display_);
-        if (announced.find("_OPENBOX_PID(CARDINAL) = ") == 0)
+        if (announced.find("_OPENBOX_PID(CARDINAL) = ") == 0 && announced != killed + "\n")
             return failed("another session's window manager is on " + display_);
         if (windowManager_.wait(0) != -1)
             return failed("the window manager gave up on " + display_);
@@ -252,6 +259,25 @@ void XSession::pauseWindowManager() const {
 }
 void XSession::resumeWindowManager() const {
     ::kill(windowManager_.pid(), SIGCONT);
+}
+
+void XSession::killWindowManager() {
+    if (windowManager_.pid() < 0)
+        return;
+    killedWindowManager_ = windowManager_.pid();
+    ::kill(windowManager_.pid(), SIGKILL);
+    windowManager_.wait(20);
+}
+
+void XSession::restartWindowManager() {
+    killWindowManager();
+    whyNot_.clear();
+    if (!startWindowManager())
+        throw std::runtime_error("the window manager did not come back:" + whyNot_);
+}
+
+bool XSession::windowManagerRunning() {
+    return windowManager_.pid() >= 0 && windowManager_.wait(0) == -1;
 }
 
 void XSession::askToClose(const std::string& id) const {

@@ -57,6 +57,10 @@ class XSession {
     // Stops and resumes the window manager, as a busy one would seem.
     void pauseWindowManager() const;
     void resumeWindowManager() const;
+    // Kills the window manager, as a crash would, and starts a new one.
+    void killWindowManager();
+    void restartWindowManager();
+    bool windowManagerRunning();
     // Asks a window to close, as a taskbar or the window manager's close box
     // does: the WM_DELETE_WINDOW message, sent to the window itself, so that it
     // works with no window manager too. `id` as xdotool prints it.
@@ -64,6 +68,7 @@ class XSession {
 
   private:
     bool start();
+    bool startWindowManager();
     bool framesAWindow() const;
     bool failed(const std::string& why);
 
@@ -71,6 +76,7 @@ class XSession {
     std::string display_;
     Child server_;
     Child windowManager_;
+    pid_t killedWindowManager_ = -1;
     std::string whyNot_;
 };
 
