@@ -1,34 +1,41 @@
 #!/bin/bash
-# Builds the Debian package twice, one build after the other, from two copies
-# of the sources in folders of different paths, and compares the two packages
-# byte for byte, and the two programs that `cmake --install` puts in place. On
-# a difference it names the files that differ.
+# The Debian package and the installed program come out the same, byte for
+# byte, from two builds in folders of different paths made at different
+# times: the build that `make` made (the one `make package` packs) and a
+# build of the program alone, made now from a copy of the sources dated the
+# time of the copy, as after a fresh checkout, with the same build type and
+# flags. The copy builds while the first build is packed. On a difference it
+# names the files that differ.
 set -euo pipefail
 source="$1"
+build="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 unset SOURCE_DATE_EPOCH # the date must come from the last commit
 
-# The sources as they stand in the work tree, with their history; each file
-# dated the time of the copy, as after a fresh checkout.
-copy() {
-    mkdir -p "$1"
-    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-        tar --null -T - -cf -) | tar -xmf - -C "$1"
-    cp -a "$source/.git" "$1/.git"
-}
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+copy="$scratch/a/copy/in/a/longer/path"
 
-package() {
-    local tree="$1"
-    copy "$tree"
-    local log="$tree.log"
-    {
-        cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
-            cmake --build "$tree/build" -j "$(nproc)" &&
-            (cd "$tree/build" && cpack) &&
-            cmake --install "$tree/build" --prefix "$tree/installed"
-    } >"$log" 2>&1 || { cat "$log"; echo "building in $tree failed"; exit 1; }
-}
+# The sources as they stand in the work tree, with their history.
+mkdir -p "$copy"
+(cd "$source" && git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - -cf -) | tar -xmf - -C "$copy"
+cp -a "$source/.git" "$copy/.git"
+{
+    cmake -S "$copy" -B "$copy/build" -DBUILD_TESTING=OFF \
+        -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" \
+        -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(cached CMAKE_EXE_LINKER_FLAGS)" &&
+        cmake --build "$copy/build" -j "$(nproc)" &&
+        (cd "$copy/build" && cpack -B "$scratch/second") &&
+        cmake --install "$copy/build" --prefix "$scratch/second/installed"
+} >"$scratch/second.log" 2>&1 &
+second=$!
+
+(cd "$build" && cpack -B "$scratch/first" >"$scratch/first.log" 2>&1) ||
+    { cat "$scratch/first.log"; echo "packing $build failed"; exit 1; }
+cmake --install "$build" --prefix "$scratch/first/installed" >>"$scratch/first.log" 2>&1
+wait "$second" || { cat "$scratch/second.log"; echo "building in $copy failed"; exit 1; }
 
 # Names what differs between two packages, member by member and file by file.
 explain() {
@@ -47,20 +54,15 @@ explain() {
     diff <(dpkg-deb -c "$a") <(dpkg-deb -c "$b") || true
 }
 
-package "$scratch/first"
-sleep 1 # the second build starts in another second
-package "$scratch/second/in/a/longer/path"
-one="$(ls "$scratch"/first/build/zarvel_*.deb)"
-two="$(ls "$scratch"/second/in/a/longer/path/build/zarvel_*.deb)"
-
+one="$(ls "$scratch"/first/zarvel_*.deb)"
+two="$(ls "$scratch"/second/zarvel_*.deb)"
 status=0
 if ! cmp -s "$one" "$two"; then
-    echo "the two packages differ:"
+    echo "the packages of $build and $copy/build differ:"
     explain "$one" "$two"
     status=1
 fi
-if ! cmp -s "$scratch/first/installed/bin/zarvel" \
-    "$scratch/second/in/a/longer/path/installed/bin/zarvel"; then
+if ! cmp -s "$scratch/first/installed/bin/zarvel" "$scratch/second/installed/bin/zarvel"; then
     echo "the two installed programs differ"
     status=1
 fi
