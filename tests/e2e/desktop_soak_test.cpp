@@ -369,8 +369,9 @@ class Desktop {
         resumeWindowManager();
         // A menu of the window manager's (a click on the desktop or a title
         // bar opens one) takes the next click; Escape closes it, and does
-        // nothing in the game.
-        xdo({"key", "Escape", "key", "Escape"});
+        // nothing in the game. The wheel on the desktop turns to another of
+        // its desktops, where the program's windows do not show.
+        xdo({"key", "Escape", "key", "Escape", "set_desktop", "0"});
         if (!x_->windowManagerRunning())
             x_->restartWindowManager();
         thieves_.clear();
@@ -411,14 +412,20 @@ class Desktop {
         });
         if (!back)
             return failure("the main window does not come back active");
-        // Moved back onto the screen whole, to be looked at.
+        // Moved back onto the screen whole, to be looked at, if it is not;
+        // clicked only once it stands still there.
         const QRect screen(QPoint(0, 0), x_->screen());
-        xdo({"windowmove", main.id, "40", "40"});
+        if (!screen.contains(main.frameRect()))
+            xdo({"windowmove", main.id, "40", "40"});
+        QRect last;
         if (!waitUntil([&] {
-                return findWindow(*x_, mainTitle, main, 0.2) && screen.contains(main.frameRect()) &&
-                       active(main.id);
+                const QRect before = last;
+                if (!findWindow(*x_, mainTitle, main, 0.2))
+                    return false;
+                last = main.client;
+                return last == before && screen.contains(main.frameRect()) && active(main.id);
             }))
-            return failure("the main window does not come back onto the screen");
+            return failure("the main window does not come back onto the screen, active");
 
         // The sentinel: "Info" opens a normal, mapped, active dialog, and
         // Alt+F4 closes it.
@@ -429,11 +436,17 @@ class Desktop {
                 return findWindow(*x_, infoTitle, dialog, 0.2) && active(dialog.id) &&
                        x_->x({"xprop", "-id", dialog.id, "WM_STATE"}).find("Normal") !=
                            std::string::npos;
-            }))
-            return failure(findWindow(*x_, infoTitle, dialog, 0.2)
-                               ? "\"Info\" opens a dialog that is " + state(dialog.id) +
-                                     (active(dialog.id) ? "" : ", not active")
-                               : std::string("\"Info\" opens no dialog"));
+            })) {
+            const std::string what = findWindow(*x_, infoTitle, dialog, 0.2)
+                                         ? "\"Info\" opens a dialog that is " + state(dialog.id) +
+                                               (active(dialog.id) ? "" : ", not active")
+                                         : std::string("\"Info\" opens no dialog");
+            const std::string before = windows();
+            xdo({"mousemove", num(info.x()), num(info.y()), "click", "1"});
+            const bool second = waitUntil([&] { return findWindow(*x_, infoTitle, dialog, 0.2); });
+            return failure(what + " (before: " + before + "; a second click " +
+                           (second ? "opens it" : "does not either") + ")");
+        }
         xdo({"key", "alt+F4"});
         if (!waitUntil([&] { return search(infoTitle, true).empty() && active(main.id); }))
             return failure("Alt+F4 does not close the info dialog");
@@ -455,7 +468,23 @@ class Desktop {
     std::string failure(const std::string& why) {
         const std::string shot = E2E_SHOTS "/soak-x-failure.png";
         x_->screenshot().save(QString::fromStdString(shot));
-        return why + printed() + "\n(the screen: " + shot + ")";
+        return why + printed() + "\n" + windows() + "(the screen: " + shot + ")";
+    }
+    // The program's windows as the X server and the window manager see them.
+    std::string windows() {
+        std::string all = "desktop " + x_->x({"xdotool", "get_desktop"}) + "active window " +
+                          x_->x({"xdotool", "getactivewindow"});
+        for (const std::string& title : {mainTitle, helpTitle, infoTitle}) {
+            const std::string ids = x_->x({"xdotool", "search", "--name", "^" + title + "$"});
+            std::istringstream each(ids);
+            for (std::string id; std::getline(each, id);)
+                all +=
+                    title + " " + id + ": " + (state(id).empty() ? "withdrawn" : state(id)) +
+                    " on desktop " +
+                    x_->x({"sh", "-c", "xdotool get_desktop_for_window " + id + " | tr -d '\\n'"}) +
+                    ", " + x_->x({"sh", "-c", "xwininfo -id " + id + " | grep 'Map State'"});
+        }
+        return all;
     }
     void start() {
         if (!x_)
@@ -619,14 +648,27 @@ void runSeed(quint32 seed, long count) {
     for (const auto& [kind, n] : counts.byKind)
         std::printf("  %-24s %ld\n", kind.c_str(), n);
     if (failure) {
+        // The program's state reaches back past the last check, but most
+        // failures come from the last few intervals: the shortening starts
+        // from those if they fail alone, from the whole run otherwise.
         std::vector<Event> failing(events.begin(), events.begin() + long(failure->first));
-        const int tries = qEnvironmentVariableIsSet("ZARVEL_NO_SHORTENING") ? 0 : 12;
-        const std::vector<Event> shortest = shorten(failing, tries);
+        const bool shortening = !qEnvironmentVariableIsSet("ZARVEL_NO_SHORTENING");
+        const size_t recent = 10 * checkEvery;
+        if (shortening && failing.size() > recent) {
+            std::vector<Event> last(failing.end() - long(recent), failing.end());
+            Counts ignored;
+            if (play(last, ignored))
+                failing = last;
+        }
+        const std::vector<Event> shortest =
+            shortening && failing.size() <= recent ? shorten(failing, 12) : failing;
         std::ostringstream replay;
         for (const Event& e : shortest)
             replay << "  " << e.text() << "\n";
         ADD_FAILURE() << "seed " << seed << ": after event " << failure->first << ": "
-                      << failure->second << "\nshortened to " << shortest.size() << " events:\n"
+                      << failure->second << "\n"
+                      << (shortest.size() < failing.size() ? "shortened to " : "the ")
+                      << shortest.size() << " events:\n"
                       << replay.str();
         return;
     }

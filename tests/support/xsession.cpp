@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -62,13 +63,27 @@ int decode(int status) {
     return -1;
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);)
-        if (n > 0)
-            text.append(buffer, size_t(n));
-    return text;
+// Long enough for a loaded machine: a command of these tests answers within
+// a second when the machine is idle.
+constexpr std::chrono::seconds commandDeadline{60};
+
+// The last lines of a file, to quote in a failure.
+std::string tailOf(const std::string& path, size_t lines = 8) {
+    std::ifstream file(path);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(file, line);)
+        all.push_back(line);
+    std::string tail;
+    for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i)
+        tail += "\n    | " + all[i];
+    return tail.empty() ? " (nothing)" : tail;
+}
+
+// A log file of one of this process's servers, closed on exec but for the
+// server it is handed to.
+int logFile(const std::string& path) {
+    mkdir(XSESSION_DIR, 0755);
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
 // The window manager's stock configuration with one change: new windows go to
@@ -171,16 +186,51 @@ Output run(const std::vector<std::string>& argv, const std::string& display, boo
         spawn(argv, display, {{out[1], STDOUT_FILENO}, {err[1], STDERR_FILENO}}, withoutDisplay);
     close(out[1]);
     close(err[1]);
-    // The outputs are small; read stderr on a thread so that neither pipe fills.
-    std::string errText;
-    std::thread errors([&] { errText = readAll(err[0]); });
-    std::string outText = readAll(out[0]);
-    errors.join();
-    close(out[0]);
-    close(err[0]);
+    // Both read as they come, so that neither pipe fills; a command that does
+    // not end within its deadline fails, saying which it was.
+    std::string text[2];
+    pollfd open[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    const auto deadline = std::chrono::steady_clock::now() + commandDeadline;
+    while (open[0].fd >= 0 || open[1].fd >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            for (pollfd& p : open)
+                if (p.fd >= 0)
+                    close(p.fd);
+            std::string command;
+            for (const std::string& a : argv)
+                command += " " + a;
+            throw std::runtime_error("no answer within " + std::to_string(commandDeadline.count()) +
+                                     " s from" + command);
+        }
+        if (poll(open, 2, int(left.count())) < 0 && errno != EINTR)
+            throw std::runtime_error("poll");
+        for (int i = 0; i < 2; ++i) {
+            if (open[i].fd < 0 || !(open[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[4096];
+            const ssize_t n = read(open[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text[i].append(buffer, size_t(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(open[i].fd);
+                open[i].fd = -1;
+            }
+        }
+    }
     int status = 0;
     waitpid(pid, &status, 0);
-    return {decode(status), outText, errText};
+    return {decode(status), text[0], text[1]};
+}
+
+// The logs of a session that started are of no more use once it ends; those
+// of one that did not stay, named in its failure.
+XSession::~XSession() {
+    for (const std::string& log : logs_)
+        unlink(log.c_str());
 }
 
 XSession::XSession(QSize screen) : screen_(screen) {
@@ -202,22 +252,43 @@ bool XSession::start() {
         throw std::runtime_error("pipe");
     const std::string geometry =
         std::to_string(screen_.width()) + "x" + std::to_string(screen_.height()) + "x24";
-    server_ = Child({"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp"}, "",
-                    {{numberPipe[1], 3}});
+    // -noreset: without it the server resets when its last client goes (the
+    // probes below connect and go), and a client that connects during the
+    // reset fails.
+    serverLog_ = std::string(XSESSION_DIR) + "/xvfb-" + std::to_string(getpid()) + "-" +
+                 std::to_string(++starts_) + ".log";
+    logs_.push_back(serverLog_);
+    const int log = logFile(serverLog_);
+    server_ =
+        Child({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", geometry, "-nolisten", "tcp"},
+              "", {{numberPipe[1], 3}, {log, STDERR_FILENO}});
+    close(log);
     close(numberPipe[1]);
+    // Xvfb writes the number once it takes connections.
     std::string number;
-    char c;
-    while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
-        number += c;
+    pollfd written{numberPipe[0], POLLIN, 0};
+    for (char c = 0; c != '\n';) {
+        if (poll(&written, 1, 20000) <= 0 || read(numberPipe[0], &c, 1) != 1)
+            break;
+        if (c != '\n')
+            number += c;
+    }
     close(numberPipe[0]);
     if (number.empty())
-        return failed("the X server did not start");
+        return failed("the X server wrote no display number within 20 s; it said:" +
+                      tailOf(serverLog_));
     display_ = ":" + number;
     return startWindowManager();
 }
 
 bool XSession::startWindowManager() {
-    windowManager_ = Child({"openbox", "--sm-disable", "--config-file", openboxConfig()}, display_);
+    windowManagerLog_ = serverLog_.substr(0, serverLog_.size() - 4) + "-openbox-" +
+                        std::to_string(++windowManagers_) + ".log";
+    logs_.push_back(windowManagerLog_);
+    const int log = logFile(windowManagerLog_);
+    windowManager_ = Child({"openbox", "--sm-disable", "--config-file", openboxConfig()}, display_,
+                           {{log, STDERR_FILENO}});
+    close(log);
     // Until our window manager has announced itself. Two servers started at
     // the same moment can end up on one display, so the window manager found
     // there must be this session's own.
@@ -228,7 +299,7 @@ bool XSession::startWindowManager() {
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string announced = x({"xprop", "-root", "_OPENBOX_PID"});
         if (announced == ours + "\n")
-            return framesAWindow() || failed("the window manager framed no window on " + display_);
+            return framesAWindow();
         if (announced.find("_OPENBOX_PID(CARDINAL) = ") == 0 && announced != killed + "\n")
             return failed("another session's window manager is on " + display_);
         if (windowManager_.wait(0) != -1)
@@ -239,19 +310,34 @@ bool XSession::startWindowManager() {
 }
 
 bool XSession::failed(const std::string& why) {
-    whyNot_ += " " + why + ";";
+    whyNot_ += "\n  " + why + " (the server's log " + serverLog_ + ":" + tailOf(serverLog_) +
+               "\n   the window manager's log " + windowManagerLog_ + ":" +
+               tailOf(windowManagerLog_) + ")";
     return false;
 }
 
 // The window manager announces itself before it has finished starting, and a
 // window mapped then may stay unmanaged: ready is when it frames one.
-bool XSession::framesAWindow() const {
+bool XSession::framesAWindow() {
     const std::string title = "zarvel-session-ready";
     Child probe({"xmessage", "-title", title, "ready"}, display_);
     XWindow framed;
-    const bool framedIt = findWindow(*this, title, framed, 20);
+    if (findWindow(*this, title, framed, 20)) {
+        probe.kill();
+        return windowGone(*this, title) || failed("the probe window stayed on " + display_);
+    }
+    // What the probe came to: mapped but not framed, not mapped, or gone.
+    const std::string ids = x({"xdotool", "search", "--name", "^" + title + "$"});
+    std::string saw = ids.empty() ? "no probe window at all" : "";
+    if (!ids.empty()) {
+        const std::string id = ids.substr(0, ids.find('\n'));
+        saw = "its window " + id + " " +
+              x({"sh", "-c", "xwininfo -id " + id + " | grep -E 'Map State|Absolute'"}) +
+              x({"xprop", "-id", id, "_NET_FRAME_EXTENTS", "WM_STATE"});
+    }
     probe.kill();
-    return framedIt && windowGone(*this, title);
+    return failed("the window manager framed no probe window within 20 s on " + display_ + ": " +
+                  saw + (probe.wait(0) != -1 ? "" : " (the probe still runs)"));
 }
 
 void XSession::pauseWindowManager() const {

@@ -49,6 +49,9 @@ Output run(const std::vector<std::string>& argv, const std::string& display,
 class XSession {
   public:
     explicit XSession(QSize screen = {1280, 1024});
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
     const std::string& display() const { return display_; }
     QSize screen() const { return screen_; }
     // The whole screen as it is now.
@@ -69,7 +72,7 @@ class XSession {
   private:
     bool start();
     bool startWindowManager();
-    bool framesAWindow() const;
+    bool framesAWindow();
     bool failed(const std::string& why);
 
     QSize screen_;
@@ -78,6 +81,10 @@ class XSession {
     Child windowManager_;
     pid_t killedWindowManager_ = -1;
     std::string whyNot_;
+    // Where the server and the window manager of the latest try write.
+    std::string serverLog_, windowManagerLog_;
+    std::vector<std::string> logs_;
+    int starts_ = 0, windowManagers_ = 0;
 };
 
 // One X window, found by its exact title.
