@@ -386,7 +386,8 @@ class Desktop {
                 return "the program ended with status " + num(status) +
                        (mayQuit_ ? "" : " without being told to quit") + printed();
             ++counts.restarts;
-            start();
+            if (!start())
+                return failure("started again, the program shows no main window");
         }
         if (auto news = printed(); !news.empty())
             return "the program printed:" + news;
@@ -486,7 +487,7 @@ class Desktop {
         }
         return all;
     }
-    void start() {
+    bool start() {
         if (!x_)
             x_ = std::make_unique<XSession>();
         const int errors = open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -495,8 +496,7 @@ class Desktop {
         seenErrors_ = 0;
         mainDestroyed_ = false;
         XWindow main;
-        if (!findWindow(*x_, mainTitle, main, 20))
-            throw std::runtime_error("the main window did not appear");
+        return findWindow(*x_, mainTitle, main, 20);
     }
     void resumeWindowManager() {
         if (wmStopped_)
