@@ -170,6 +170,9 @@ TEST_F(Dialogs, HelpLayoutAndTexts) {
         EXPECT_EQ(tabs->tabText(i), pages[i].tab);
         QPlainTextEdit* memo = pages[i].memo;
         EXPECT_EQ(memo->geometry(), QRect(8, 8, 337, pages[i].height));
+        // The text 2 pixels in from either side, where its lines were measured:
+        // the I-beam and a selection start where the letters are.
+        EXPECT_EQ(memo->viewport()->geometry(), QRect(2, 0, 333, pages[i].height));
         EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         EXPECT_TRUE(memo->isReadOnly());
         EXPECT_EQ(memo->frameShape(), QFrame::NoFrame);

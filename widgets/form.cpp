@@ -53,7 +53,8 @@ void Form::ensureControls() {
 QFont formFont() {
     static std::once_flag substituted;
     std::call_once(substituted, [] {
-        QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"});
+        QFont::insertSubstitutions("MS Sans Serif",
+                                   {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"});
     });
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);

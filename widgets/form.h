@@ -35,8 +35,10 @@ class Form : public QWidget {
 };
 
 // "MS Sans Serif" at 11 pixels, as the forms are laid out for. Where it is
-// missing, a sans-serif of that pixel height takes its place, narrowed a
-// little to the original's width, so that every line fits its box.
+// missing, a sans-serif of that pixel height with the widths of Arial
+// (Liberation Sans, Arimo, or URW's Nimbus Sans where only the URW fonts are
+// installed) takes its place, narrowed a little to the original's width, so
+// that every line fits its box.
 QFont formFont();
 
 // The toolkit's own texts (the edit boxes' context menus) in German, as every

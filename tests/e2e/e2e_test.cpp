@@ -10,8 +10,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -206,6 +209,9 @@ TEST_F(RealWindow, StartScreen) {
     EXPECT_NE(actions.find("MINIMIZE"), std::string::npos) << actions;
     const std::string icon = x_->x({"xprop", "-id", main_.id, "_NET_WM_ICON"});
     EXPECT_NE(icon.find("Icon (32 x 32)"), std::string::npos);
+    // A taskbar and the window manager's rules know the program by its class.
+    EXPECT_EQ(x_->x({"xprop", "-id", main_.id, "WM_CLASS"}),
+              "WM_CLASS(STRING) = \"zarvel\", \"zarvel\"\n");
 
     const QImage image = client();
     save(image, "start");
@@ -524,6 +530,59 @@ TEST_F(RealWindow, ArgumentsChangeNothing) {
     EXPECT_TRUE(boardBecomes("......../......../......../......../......../..Y....."));
 }
 
+// Which player indicators a window shows: "1", "2", "12" or "-".
+std::string indicatorsOf(const XSession& x, const XWindow& window) {
+    const QImage image = x.screenshot().copy(window.client);
+    std::string shown;
+    if (classify(image.pixel(23, 23)) == 'Y')
+        shown += '1';
+    if (classify(image.pixel(447, 23)) == 'B')
+        shown += '2';
+    return shown.empty() ? "-" : shown;
+}
+
+bool within20s(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && !done())
+        sleepFor(0.02);
+    return done();
+}
+
+// Under a window manager that does not focus new windows, and under none,
+// the program activates its window itself, at start and when a dialog
+// closes, so that the keyboard reaches the game. The pointer rests on no
+// window, since without a window manager the focus would follow it.
+TEST(Desktops, KeysReachTheGameWhereNoWindowManagerHandsOutTheFocus) {
+    XSession::Options noFocus, none;
+    noFocus.focusNewWindows = false;
+    none.windowManager = false;
+    for (const XSession::Options& options : {noFocus, none}) {
+        SCOPED_TRACE(options.windowManager ? "openbox with focusNew off" : "no window manager");
+        XSession x(options);
+        x.x({"xdotool", "mousemove", "0", "0"});
+        Child game({ZARVEL_BINARY}, x.display());
+        XWindow main, dialog;
+        ASSERT_TRUE(findWindow(x, mainTitle, main, 20, options.windowManager));
+        ASSERT_TRUE(within20s([&] { return indicatorsOf(x, main) == "1"; })) << "no first paint";
+        x.x({"xdotool", "key", "Tab", "key", "space"}); // to win, and the end of the game
+        ASSERT_TRUE(within20s([&] { return indicatorsOf(x, main) == "-"; }))
+            << "the keys did not reach the game at start";
+
+        const QPoint newGame = main.client.topLeft() + layout::newGame.center();
+        const QPoint info = main.client.topLeft() + layout::info.center();
+        x.x({"xdotool", "mousemove", std::to_string(newGame.x()), std::to_string(newGame.y()),
+             "click", "1", "mousemove", std::to_string(info.x()), std::to_string(info.y()), "click",
+             "1"});
+        ASSERT_TRUE(findWindow(x, infoTitle, dialog, 20, options.windowManager));
+        x.x({"xdotool", "mousemove", "0", "0", "key", "Return"}); // OK has the focus
+        ASSERT_TRUE(windowGone(x, infoTitle, 20));
+        ASSERT_EQ(indicatorsOf(x, main), "1");
+        x.x({"xdotool", "key", "space"}); // still on win
+        EXPECT_TRUE(within20s([&] { return indicatorsOf(x, main) == "-"; }))
+            << "the keys did not reach the game after the dialog";
+    }
+}
+
 // --help and --version each answer in one line and open no window: without a
 // display, opening one would end with status 1.
 TEST(CommandLine, HelpAndVersionAnswerInOneLine) {
@@ -542,6 +601,35 @@ TEST(CommandLine, HelpAndVersionAnswerInOneLine) {
         EXPECT_EQ(answer.out.rfind(c.says, 0), 0u) << answer.out;
         EXPECT_EQ(answer.err, "") << c.argument;
     }
+}
+
+// Started under a name that reads like an option (`exec -a --version`), the
+// program still starts: only the arguments are looked at, not its own name.
+TEST(CommandLine, AProgramNameIsNoOption) {
+    const Output started = run({"bash", "-c", "exec -a --version \"$0\"", ZARVEL_BINARY}, "", true);
+    EXPECT_EQ(started.status, 1) << "it tried to open the display";
+    EXPECT_EQ(started.out, "");
+    EXPECT_EQ(started.err.rfind("zarvel: ", 0), 0u) << started.err;
+}
+
+// When the X server goes away under the program, it ends and says why, as
+// the toolkit has it.
+TEST(Display, WhenTheXServerEndsTheProgramSaysSo) {
+    auto x = std::make_unique<XSession>();
+    char errors[] = "/tmp/zarvel-x-ends-XXXXXX";
+    const int fd = mkstemp(errors);
+    ASSERT_GE(fd, 0);
+    Child game({ZARVEL_BINARY}, x->display(), {{fd, STDERR_FILENO}});
+    close(fd);
+    XWindow main;
+    ASSERT_TRUE(findWindow(*x, mainTitle, main, 20));
+    x.reset();
+    EXPECT_EQ(game.wait(20), 1);
+    std::ifstream file(errors);
+    const std::string said((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    unlink(errors);
+    EXPECT_NE(said.find("The X11 connection broke"), std::string::npos) << said;
 }
 
 TEST(Display, MissingDisplayIsOneLineAndStatusOne) {

@@ -91,26 +91,34 @@ int logFile(const std::string& path) {
 // in the middle of the screen only if the program put it there. Written into
 // the build folder, by each test process under a name of its own and then
 // renamed, since test processes run side by side.
-const std::string& openboxConfig() {
-    static const std::string path = [] {
+// With `focusNew`, also as stock: a new window gets the focus; without, a
+// window manager that leaves that to the program.
+std::string openboxConfig(bool focusNew) {
+    static const auto write = [](bool focus) {
         std::ifstream stock("/etc/xdg/openbox/rc.xml");
         std::stringstream text;
         text << stock.rdbuf();
         std::string config = text.str();
-        const std::string centred = "<center>yes</center>";
-        const size_t at = config.find(centred);
-        if (at == std::string::npos)
-            throw std::runtime_error("the window manager's placement setting was not found");
-        config.replace(at, centred.size(), "<center>no</center>");
+        const auto change = [&config](const std::string& from, const std::string& to) {
+            const size_t at = config.find(from);
+            if (at == std::string::npos)
+                throw std::runtime_error("the window manager's setting " + from + " was not found");
+            config.replace(at, from.size(), to);
+        };
+        change("<center>yes</center>", "<center>no</center>");
+        if (!focus)
+            change("<focusNew>yes</focusNew>", "<focusNew>no</focusNew>");
         mkdir(XSESSION_DIR, 0755);
-        const std::string file = XSESSION_DIR "/openbox-rc.xml";
+        const std::string file =
+            std::string(XSESSION_DIR) + (focus ? "/openbox-rc.xml" : "/openbox-rc-no-focus.xml");
         const std::string mine = file + "." + std::to_string(getpid());
         std::ofstream(mine) << config;
         if (std::rename(mine.c_str(), file.c_str()) != 0)
             throw std::runtime_error("cannot write " + file);
         return file;
-    }();
-    return path;
+    };
+    static const std::string focusing = write(true), notFocusing = write(false);
+    return focusNew ? focusing : notFocusing;
 }
 
 } // namespace
@@ -233,7 +241,7 @@ XSession::~XSession() {
         unlink(log.c_str());
 }
 
-XSession::XSession(QSize screen) : screen_(screen) {
+XSession::XSession(const Options& options) : options_(options), screen_(options.screen) {
     // A few tries: a display number that another server has just given up, or
     // that two servers took at once, can fail while their files are cleared.
     for (int attempt = 0; attempt < 5; ++attempt)
@@ -278,7 +286,7 @@ bool XSession::start() {
         return failed("the X server wrote no display number within 20 s; it said:" +
                       tailOf(serverLog_));
     display_ = ":" + number;
-    return startWindowManager();
+    return !options_.windowManager || startWindowManager();
 }
 
 bool XSession::startWindowManager() {
@@ -286,8 +294,9 @@ bool XSession::startWindowManager() {
                         std::to_string(++windowManagers_) + ".log";
     logs_.push_back(windowManagerLog_);
     const int log = logFile(windowManagerLog_);
-    windowManager_ = Child({"openbox", "--sm-disable", "--config-file", openboxConfig()}, display_,
-                           {{log, STDERR_FILENO}});
+    windowManager_ =
+        Child({"openbox", "--sm-disable", "--config-file", openboxConfig(options_.focusNewWindows)},
+              display_, {{log, STDERR_FILENO}});
     close(log);
     // Until our window manager has announced itself. Two servers started at
     // the same moment can end up on one display, so the window manager found
@@ -417,8 +426,8 @@ int field(const std::string& text, const char* name) {
 
 } // namespace
 
-bool findWindow(const XSession& session, const std::string& title, XWindow& window,
-                double seconds) {
+bool findWindow(const XSession& session, const std::string& title, XWindow& window, double seconds,
+                bool framed) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     const std::string pattern = exactTitle(title);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -430,6 +439,10 @@ bool findWindow(const XSession& session, const std::string& title, XWindow& wind
             window.client =
                 QRect(field(info, "Absolute upper-left X"), field(info, "Absolute upper-left Y"),
                       field(info, "Width"), field(info, "Height"));
+            if (!framed) {
+                window.frame = QMargins();
+                return true;
+            }
             const std::string extents =
                 session.x({"xprop", "-id", window.id, "_NET_FRAME_EXTENTS"});
             int l = 0, r = 0, t = 0, b = 0;

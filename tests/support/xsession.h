@@ -48,7 +48,13 @@ Output run(const std::vector<std::string>& argv, const std::string& display,
 
 class XSession {
   public:
-    explicit XSession(QSize screen = {1280, 1024});
+    struct Options {
+        QSize screen{1280, 1024};
+        bool windowManager = true;
+        bool focusNewWindows = true; // openbox's focusNew: gives the focus to a new window
+    };
+    explicit XSession(QSize screen = {1280, 1024}) : XSession(Options{screen}) {}
+    explicit XSession(const Options& options);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -75,6 +81,7 @@ class XSession {
     bool framesAWindow();
     bool failed(const std::string& why);
 
+    Options options_;
     QSize screen_;
     std::string display_;
     Child server_;
@@ -95,9 +102,10 @@ struct XWindow {
     QRect frameRect() const { return client.marginsAdded(frame); }
 };
 
-// Waits up to `seconds` for a visible window with this exact title.
+// Waits up to `seconds` for a visible window with this exact title, framed by
+// the window manager unless `framed` is false (with no window manager).
 bool findWindow(const XSession& session, const std::string& title, XWindow& window,
-                double seconds = 10);
+                double seconds = 10, bool framed = true);
 bool windowGone(const XSession& session, const std::string& title, double seconds = 5);
 
 void sleepFor(double seconds);

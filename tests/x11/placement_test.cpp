@@ -97,4 +97,36 @@ TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
     EXPECT_TRUE(painted) << "the dialog's contents were never painted";
 }
 
+// Another client has put a malformed frame on the window (a single value)
+// before the window manager, slow to answer, told the real one: it is taken
+// for no frame, and the window is centred once it is framed.
+TEST_F(Placement, AMalformedFrameIsTakenForNone) {
+    session->pauseWindowManager();
+    session->x({"xprop", "-id", std::to_string(Form1->winId()), "-f", "_NET_FRAME_EXTENTS", "32c",
+                "-set", "_NET_FRAME_EXTENTS", "200"});
+    showMainWindow();
+    session->resumeWindowManager();
+    XWindow shown;
+    bool ok = false;
+    for (QDeadlineTimer deadline(20000); !ok && !deadline.hasExpired();)
+        ok = shownAs(Form1->windowTitle().toStdString(), shown, 0.05) && centred(shown);
+    EXPECT_TRUE(ok) << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
+}
+
+// With a window manager that answers late, the main window still paints
+// itself, and so makes its ball pictures after its first frame.
+TEST_F(Placement, AMainWindowFramedLateMakesItsBallPictures) {
+    session->pauseWindowManager();
+    showMainWindow();
+    session->resumeWindowManager();
+    const auto controls = [] {
+        int count = 0;
+        for (QObject* child : Form1->children())
+            count += child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow();
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controls() == 217; }, 20000))
+        << controls() << " controls";
+}
+
 } // namespace
