@@ -164,26 +164,40 @@ class OffscreenButtonInterface : public QAccessibleWidget {
     OffscreenButton* button() const { return static_cast<OffscreenButton*>(widget()); }
 };
 
-// One tab of a notebook: selected while its page shows, focused only while
-// the tab row has the keyboard focus.
-class TabInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+// A part of an object that is no object of its own and has no parts: a tab
+// of a tab row, a cell of a table, the news of a status line.
+class Part : public QAccessibleInterface {
   public:
-    TabInterface(QTabBar* tabs, int index) : tabs_(tabs), index_(index) {}
+    Part(QObject* owner, QWidget* window) : owner_(owner), window_(window) {}
 
-    bool isValid() const override { return tabs_ && index_ < tabs_->count(); }
+    bool isValid() const override { return owner_ && window_; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return tabs_ ? tabs_->window()->windowHandle() : nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(tabs_.data());
+        return QAccessible::queryAccessibleInterface(owner_.data());
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+  private:
+    QPointer<QObject> owner_;
+    QPointer<QWidget> window_;
+};
+
+// One tab of a notebook: selected while its page shows, focused only while
+// the tab row has the keyboard focus.
+class TabInterface : public Part, public QAccessibleActionInterface {
+  public:
+    TabInterface(QTabBar* tabs, int index)
+        : Part(tabs, tabs->window()), tabs_(tabs), index_(index) {}
+
+    bool isValid() const override { return Part::isValid() && index_ < tabs_->count(); }
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Name && isValid() ? tabs_->tabText(index_) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         return isValid() ? onScreen(tabs_, tabs_->tabRect(index_)) : QRect();
     }
@@ -403,24 +417,13 @@ class BoxTextInterface : public ReadOnlyTextInterface {
 
 // The last news of a status line: a notification that has no place on the
 // screen, so that reading the window does not meet it again.
-class NewsInterface : public QAccessibleInterface {
+class NewsInterface : public Part {
   public:
-    explicit NewsInterface(StatusLine* line) : line_(line) {}
+    explicit NewsInterface(StatusLine* line) : Part(line, line->window()), line_(line) {}
 
-    bool isValid() const override { return line_; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return line_ ? line_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(line_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Name && line_ ? line_->news() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
@@ -471,28 +474,17 @@ class StatusLineInterface : public QAccessibleObject {
 class CellTableInterface;
 
 // One cell of a cell table.
-class CellInterface : public QAccessibleInterface,
+class CellInterface : public Part,
                       public QAccessibleTableCellInterface,
                       public QAccessibleActionInterface {
   public:
     CellInterface(CellTable* table, int row, int column)
-        : table_(table), row_(row), column_(column) {}
+        : Part(table, table->window()), table_(table), row_(row), column_(column) {}
 
-    bool isValid() const override { return table_; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return table_ ? table_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(table_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Name && table_ ? table_->cells().name(row_, column_)
                                                     : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         return table_ ? onScreen(table_->window(), table_->cells().area(row_, column_)) : QRect();
     }

@@ -8,6 +8,7 @@
 // opens a normal, active dialog and Alt+F4 closes it, the board shown is one
 // that legal play can reach, nothing was printed, and memory stays flat.
 #include "support/layout.h"
+#include "support/screen.h"
 #include "support/xsession.h"
 
 #include <QRandomGenerator>
@@ -169,36 +170,14 @@ Event randomEvent(QRandomGenerator& random) {
 
 // ---- looking at the screen ---------------------------------------------------------
 
-int distance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
-}
-
-// What the centre of a ball picture shows: Y and B bright, y and b dim.
-char classify(QRgb pixel) {
-    const std::pair<char, QRgb> looks[] = {{'.', qRgb(0, 0, 0)},
-                                           {'Y', qRgb(191, 191, 0)},
-                                           {'y', qRgb(135, 135, 0)},
-                                           {'B', qRgb(0, 0, 191)},
-                                           {'b', qRgb(0, 0, 145)}};
-    for (const auto& [code, colour] : looks)
-        if (distance(pixel, colour) <= 12)
-            return code;
-    return '?';
-}
-
 // Why the board shown could not come from legal play, if it could not.
 std::optional<std::string> illegal(const QImage& client) {
     std::map<char, int> count;
-    std::string art;
-    for (int row = 6; row >= 1; --row) {
-        for (int column = 1; column <= 8; ++column)
-            art += classify(client.pixel(layout::cell(column, row).center()));
-        art += row > 1 ? "/" : "";
-    }
-    const bool one = classify(client.pixel(23, 23)) == 'Y';
-    const bool two = classify(client.pixel(447, 23)) == 'B';
-    const std::string shown = art + " indicators " + (one ? "1" : "") + (two ? "2" : "");
+    const std::string art = screen::board(client);
+    const std::string indicators = screen::indicators(client);
+    const bool one = indicators.find('1') != std::string::npos;
+    const bool two = indicators.find('2') != std::string::npos;
+    const std::string shown = art + " indicators " + indicators;
     for (char c : art)
         ++count[c];
     if (count['?'])

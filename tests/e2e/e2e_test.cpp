@@ -2,6 +2,7 @@
 // manager, real mouse and key events, and only what the screen shows.
 #include "support/games.h"
 #include "support/layout.h"
+#include "support/screen.h"
 #include "support/xsession.h"
 
 #include <QDir>
@@ -25,27 +26,6 @@ const std::string infoTitle = "INFO";
 using layout::inColumn;
 const QPoint newGame = layout::newGame.center(), quit = layout::quit.center(),
              info = layout::info.center(), help = layout::help.center();
-
-int distance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
-}
-
-// What the centre of a ball picture shows: Y and B bright, y and b dim.
-char classify(QRgb pixel) {
-    const struct {
-        char code;
-        QRgb colour;
-    } looks[] = {{'.', qRgb(0, 0, 0)},
-                 {'Y', qRgb(191, 191, 0)},
-                 {'y', qRgb(135, 135, 0)},
-                 {'B', qRgb(0, 0, 191)},
-                 {'b', qRgb(0, 0, 145)}};
-    for (const auto& look : looks)
-        if (distance(pixel, look.colour) <= 12)
-            return look.code;
-    return '?';
-}
 
 class RealWindow : public ::testing::Test {
   protected:
@@ -110,26 +90,9 @@ class RealWindow : public ::testing::Test {
     QImage client() const { return x_->screenshot().copy(main_.client); }
 
     // The board as art: six rows, the top row first.
-    std::string board() const {
-        const QImage image = client();
-        std::string art;
-        for (int row = 6; row >= 1; --row) {
-            for (int column = 1; column <= 8; ++column)
-                art += classify(image.pixel(layout::cell(column, row).center()));
-            art += row > 1 ? "/" : "";
-        }
-        return art;
-    }
+    std::string board() const { return screen::board(client()); }
     // Which player indicators show: "1", "2", "12" or "-".
-    std::string indicators() const {
-        const QImage image = client();
-        std::string shown;
-        if (classify(image.pixel(23, 23)) == 'Y')
-            shown += '1';
-        if (classify(image.pixel(447, 23)) == 'B')
-            shown += '2';
-        return shown.empty() ? "-" : shown;
-    }
+    std::string indicators() const { return screen::indicators(client()); }
     ::testing::AssertionResult boardBecomes(const std::string& art) {
         if (waitFor([&] { return board() == art; }))
             return ::testing::AssertionSuccess();
@@ -530,15 +493,8 @@ TEST_F(RealWindow, ArgumentsChangeNothing) {
     EXPECT_TRUE(boardBecomes("......../......../......../......../......../..Y....."));
 }
 
-// Which player indicators a window shows: "1", "2", "12" or "-".
 std::string indicatorsOf(const XSession& x, const XWindow& window) {
-    const QImage image = x.screenshot().copy(window.client);
-    std::string shown;
-    if (classify(image.pixel(23, 23)) == 'Y')
-        shown += '1';
-    if (classify(image.pixel(447, 23)) == 'B')
-        shown += '2';
-    return shown.empty() ? "-" : shown;
+    return screen::indicators(x.screenshot().copy(window.client));
 }
 
 bool within20s(const std::function<bool()>& done) {
