@@ -331,6 +331,7 @@ TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
     EXPECT_EQ(parts[3].text(), "\n\n");
     EXPECT_EQ(parts[3].description(), "Diese Seite ist leer.");
     EXPECT_TRUE(parts[5].is(ATSPI_STATE_FOCUSED)) << "OK";
+    expectNamedWhereShowing(help, helpTitle);
 
     ASSERT_TRUE(tabs[2].press());
     ASSERT_TRUE(pumpUntil([&] { return tabs[2].is(ATSPI_STATE_SELECTED); }));
@@ -365,6 +366,7 @@ TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
         {ATSPI_ROLE_PUSH_BUTTON, "OK", ""},
     };
     const std::vector<Node> shown = info.children();
+    expectNamedWhereShowing(info, infoTitle);
     ASSERT_EQ(shown.size(), std::size(fromTheTop));
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].role(), fromTheTop[i].role) << i;
