@@ -360,6 +360,10 @@ class Desktop {
             if (status == -1)
                 return "the main window was destroyed and the program goes on";
         }
+        // Told to quit, the program may still be on its way out (the
+        // sanitizers check for leaks as it ends): its window is gone already.
+        if (mayQuit_ && search(mainTitle, false).empty())
+            game_.wait(20);
         if (const int status = game_.wait(0); status != -1) {
             if (status != 0 || !mayQuit_)
                 return "the program ended with status " + num(status) +
