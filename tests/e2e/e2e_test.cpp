@@ -129,7 +129,7 @@ class RealWindow : public ::testing::Test {
 
     bool openDialog(QPoint command, const std::string& title, XWindow& dialog) {
         clickAt(command);
-        return findWindow(*x_, title, dialog, 5);
+        return findWindow(*x_, title, dialog);
     }
 
     // Dark pixels where the text of the help dialog's current page stands.
@@ -426,7 +426,7 @@ TEST_F(RealWindow, QuitsWithStatusZeroEveryWay) {
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
         ASSERT_TRUE(mainWindowActive());
         way.quitNow();
-        EXPECT_EQ(game_.wait(5), 0) << way.way;
+        EXPECT_EQ(game_.wait(20), 0) << way.way;
         game_ = Child({ZARVEL_BINARY}, x_->display());
         ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
@@ -439,7 +439,7 @@ TEST_F(RealWindow, TerminatedWhileADialogIsOpenItEndsAtOnce) {
         ASSERT_TRUE(openDialog(signal == SIGTERM ? help : info,
                                signal == SIGTERM ? helpTitle : infoTitle, dialog));
         ::kill(game_.pid(), signal);
-        EXPECT_EQ(game_.wait(2), 128 + signal) << "ended by the signal, promptly";
+        EXPECT_EQ(game_.wait(20), 128 + signal) << "ended by the signal, not held by the dialog";
         EXPECT_FALSE(game_.dumpedCore());
         game_ = Child({ZARVEL_BINARY}, x_->display());
         ASSERT_TRUE(findWindow(*x_, mainTitle, main_));

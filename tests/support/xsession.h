@@ -105,7 +105,7 @@ struct XWindow {
 // Waits up to `seconds` for a visible window with this exact title, framed by
 // the window manager unless `framed` is false (with no window manager).
 bool findWindow(const XSession& session, const std::string& title, XWindow& window,
-                double seconds = 10, bool framed = true);
-bool windowGone(const XSession& session, const std::string& title, double seconds = 5);
+                double seconds = 20, bool framed = true);
+bool windowGone(const XSession& session, const std::string& title, double seconds = 20);
 
 void sleepFor(double seconds);

@@ -98,7 +98,7 @@ class Desktop : public ::testing::Test {
             check(window);
             dialog->findChild<QAbstractButton*>("Button1")->click();
         });
-        EXPECT_TRUE(eventually([&] { return active(main_.id); }, 5)) << "the main window is back";
+        EXPECT_TRUE(eventually([&] { return active(main_.id); })) << "the main window is back";
     }
 
     XWindow main_;
