@@ -11,7 +11,9 @@
 #include "support/screen.h"
 #include "support/xsession.h"
 
+#include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -580,11 +582,9 @@ std::optional<std::pair<size_t, std::string>> play(const std::vector<Event>& eve
                                                    Counts& counts) {
     // A run-time folder of its own, as a desktop session has, so that the
     // toolkit has nothing to say about it.
-    static const std::string runtime = [] {
-        char folder[] = "/tmp/zarvel-soak-x-XXXXXX";
-        return std::string(mkdtemp(folder));
-    }();
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // Removed when the tests end.
+    static const QTemporaryDir runtime(QDir::tempPath() + "/zarvel-soak-x-XXXXXX");
+    setenv("XDG_RUNTIME_DIR", qPrintable(runtime.path()), 1);
     const std::string errors =
         std::string(E2E_SHOTS) + "/soak-x-" + std::to_string(getpid()) + ".stderr";
     mkdir(E2E_SHOTS, 0755);

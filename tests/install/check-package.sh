@@ -17,8 +17,9 @@ for file in usr/games/zarvel usr/share/applications/zarvel.desktop \
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "no Qt dependency found"; status=1; }
 # Nothing at all from lintian, infos included (its warning about being run as
-# root is about the machine, not the package).
-report="$(lintian --info --display-info "$deb" 2>&1 | grep -v "running with root privileges" || true)"
+# root is about the machine, not the package). Its own scratch files go into
+# ours, as it leaves some behind.
+report="$(TMPDIR="$scratch" lintian --info --display-info "$deb" 2>&1 | grep -v "running with root privileges" || true)"
 if [ -n "$report" ]; then
     printf 'lintian reports:\n%s\n' "$report"
     status=1
