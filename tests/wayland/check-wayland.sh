@@ -48,9 +48,21 @@ wait "$game_pid" 2>/dev/null
 game_pid=""
 
 # All four must have run: a filter that matches no test passes in GoogleTest.
-output="$("$window_tests" --gtest_filter='Process.QuitsWithStatusZero:MainWindow.AWholeGameWonWithTheMouse:Mouse.WhereAClickDropsABall:Mouse.ADoubleClickCountsOnce' 2>&1)"
-status=$?
-printf '%s\n' "$output"
+run_window_tests() {
+    output="$("$window_tests" --gtest_filter='Process.QuitsWithStatusZero:MainWindow.AWholeGameWonWithTheMouse:Mouse.WhereAClickDropsABall:Mouse.ADoubleClickCountsOnce' 2>&1)"
+    status=$?
+    printf '%s\n' "$output"
+}
+run_window_tests
+# The toolkit's Wayland client (6.4) may free a window's frame callback on its
+# event thread while the window is being destroyed on the main thread, and
+# libwayland aborts; about once in a hundred runs of these tests, which make
+# and destroy a window each. That abort, and only that, earns one more run.
+race="wl_proxy_unref: Assertion \`proxy->refcount > 0' failed"
+if [ "$status" -ne 0 ] && grep -qF "$race" <<<"$output"; then
+    echo "the toolkit's Wayland client aborted in its frame callback race; once more"
+    run_window_tests
+fi
 [ "$status" -eq 0 ] || exit "$status"
 if ! grep -q '^\[  PASSED  \] 4 tests\.$' <<<"$output"; then
     echo "the window tests on Wayland did not run all four tests"
