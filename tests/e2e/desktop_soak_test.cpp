@@ -399,19 +399,29 @@ class Desktop {
         if (!back)
             return failure("the main window does not come back active");
         // Moved back onto the screen whole, to be looked at, if it is not;
-        // clicked only once it stands still there.
+        // clicked only once it stands still there. The move is asked for
+        // again while the window is not there: a window manager just woken
+        // or restarted may still be busy with the moves asked for before.
         const QRect screen(QPoint(0, 0), x_->screen());
-        if (!screen.contains(main.frameRect()))
-            xdo({"windowmove", main.id, "40", "40"});
         QRect last;
+        auto lastMove = std::chrono::steady_clock::time_point();
         if (!waitUntil([&] {
                 const QRect before = last;
                 if (!findWindow(*x_, mainTitle, main, 0.2))
                     return false;
                 last = main.client;
+                const auto now = std::chrono::steady_clock::now();
+                if (!screen.contains(main.frameRect()) &&
+                    now - lastMove > std::chrono::seconds(1)) {
+                    xdo({"windowmove", main.id, "40", "40"});
+                    lastMove = now;
+                    return false;
+                }
                 return last == before && screen.contains(main.frameRect()) && active(main.id);
             }))
-            return failure("the main window does not come back onto the screen, active");
+            return failure("the main window does not come back onto the screen, active: its frame "
+                           "at " +
+                           place(main.frameRect()));
 
         // The sentinel: "Info" opens a normal, mapped, active dialog, and
         // Alt+F4 closes it.
@@ -553,6 +563,9 @@ class Desktop {
         x_->x(args);
     }
     static std::string num(long n) { return std::to_string(n); }
+    static std::string place(const QRect& r) {
+        return num(r.width()) + "x" + num(r.height()) + "+" + num(r.x()) + "+" + num(r.y());
+    }
 
     std::string errors_;
     std::unique_ptr<XSession> x_;
