@@ -35,10 +35,19 @@ class RealWindow : public ::testing::Test {
         game_ = Child();
         x_.reset();
         x_ = std::make_unique<XSession>(screen);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+    }
+    // Starts the program and waits until a user could play: its window
+    // painted, active and where it stays (a frame that the window manager
+    // tells late moves it, on a busy machine after its first paint).
+    void startProgram() {
         game_ = Child({ZARVEL_BINARY}, x_->display());
         ASSERT_TRUE(findWindow(*x_, mainTitle, main_)) << "the main window did not appear";
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; })) << "no first paint";
         ASSERT_TRUE(mainWindowActive()) << "the main window never got the focus";
+        if (x_->screen() == QSize(1280, 1024)) {
+            ASSERT_TRUE(waitFor([&] { return mainFrameCentred(); })) << "the window is not centred";
+        }
     }
 
     // Polls until `done` holds, for up to twenty seconds: a loaded machine can
@@ -422,14 +431,13 @@ TEST_F(RealWindow, QuitsWithStatusZeroEveryWay) {
          }},
     };
     for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
         play({4, 5}); // in the middle of a game
         ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
         ASSERT_TRUE(mainWindowActive());
         way.quitNow();
         EXPECT_EQ(game_.wait(20), 0) << way.way;
-        game_ = Child({ZARVEL_BINARY}, x_->display());
-        ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
-        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
 }
 
@@ -441,9 +449,7 @@ TEST_F(RealWindow, TerminatedWhileADialogIsOpenItEndsAtOnce) {
         ::kill(game_.pid(), signal);
         EXPECT_EQ(game_.wait(20), 128 + signal) << "ended by the signal, not held by the dialog";
         EXPECT_FALSE(game_.dumpedCore());
-        game_ = Child({ZARVEL_BINARY}, x_->display());
-        ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
-        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
 }
 
@@ -458,14 +464,12 @@ TEST_F(RealWindow, DestroyedFromOutsideItEndsWithStatusZero) {
         }
         xdo({"windowclose", main_.id});
         EXPECT_EQ(game_.wait(20), 0);
-        game_ = Child({ZARVEL_BINARY}, x_->display());
-        ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
-        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
 }
 
 TEST_F(RealWindow, OnASmallScreenTheFrameStartsAtTheTopLeft) {
-    startOn({400, 300});
+    ASSERT_NO_FATAL_FAILURE(startOn({400, 300}));
     EXPECT_EQ(main_.frameRect().topLeft(), QPoint(0, 0));
     EXPECT_EQ(main_.client.size(), QSize(473, 348));
 }
