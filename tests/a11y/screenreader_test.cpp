@@ -338,9 +338,17 @@ TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
     EXPECT_FALSE(tabs[0].is(ATSPI_STATE_SELECTED));
     EXPECT_TRUE(parts[3].is(ATSPI_STATE_SHOWING));
     EXPECT_FALSE(parts[1].is(ATSPI_STATE_SHOWING));
-    session->x({"xdotool", "key", "Tab"}); // from OK to the tabs
-    ASSERT_TRUE(pumpUntil([&] { return tabs[2].is(ATSPI_STATE_FOCUSED); }));
-    EXPECT_FALSE(tabs[0].is(ATSPI_STATE_FOCUSED));
+    {
+        // A screen reader speaks the object that a focus event comes from:
+        // the current tab, not only the row of tabs.
+        Listener focus{{"object:state-changed:focused"}};
+        session->x({"xdotool", "key", "Tab"}); // from OK to the tabs
+        ASSERT_TRUE(pumpUntil([&] { return tabs[2].is(ATSPI_STATE_FOCUSED); }));
+        EXPECT_FALSE(tabs[0].is(ATSPI_STATE_FOCUSED));
+        EXPECT_TRUE(pumpUntil([&] {
+            return focus.heardFrom("object:state-changed:focused", "Rechte");
+        })) << "no focus event from the tab";
+    }
     session->x({"xdotool", "key", "Tab"}); // to the text of the page
     ASSERT_TRUE(pumpUntil([&] { return parts[3].is(ATSPI_STATE_FOCUSED); }));
     EXPECT_FALSE(tabs[2].is(ATSPI_STATE_FOCUSED)) << "still focused with the text box";
