@@ -37,7 +37,9 @@ QString cellReadout(const Board& board, Cell cell) {
     said += colourOf(ball);
     if (ball == Ball::dim1 || ball == Ball::dim2)
         return said + ", abgedunkelt";
-    if (!board.columnsEnabled && board.mark(cell) != 0)
+    // Only the cells of a complete line are marked, and a complete line ends
+    // the game.
+    if (board.mark(cell) != 0)
         return said + ", Gewinnreihe";
     return said;
 }
