@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -535,9 +536,20 @@ class Desktop {
                                       false);
         return id.empty() || state(id).empty() ? std::nullopt : std::optional(id);
     }
+    // Active as a user finds it: the window manager says so, or the keys go
+    // to it. Openbox, woken from a stop just after the program's window went
+    // and came back, at times gives the new window the keys and draws its
+    // frame active without saying so on the root window.
     bool active(const std::string& id) {
-        const std::string shown = x_->x({"xdotool", "getactivewindow"});
-        return !shown.empty() && !id.empty() && std::stoul(shown) == std::stoul(id);
+        if (id.empty())
+            return false;
+        for (const char* which : {"getactivewindow", "getwindowfocus"}) {
+            const std::string shown = x_->x({"xdotool", which});
+            if (!shown.empty() && std::isdigit(static_cast<unsigned char>(shown[0])) &&
+                std::stoul(shown) == std::stoul(id))
+                return true;
+        }
+        return false;
     }
     // A point of the event's target window's frame, or of the screen.
     QPoint point(const Event& e, double fx, double fy) {
