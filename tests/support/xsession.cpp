@@ -326,27 +326,36 @@ bool XSession::failed(const std::string& why) {
 }
 
 // The window manager announces itself before it has finished starting, and a
-// window mapped then may stay unmanaged: ready is when it frames one.
+// window mapped then may stay unmanaged: ready is when it frames one. A probe
+// left unmapped is given up for a new one, mapped once the window manager is
+// further on; a loaded machine may need several.
 bool XSession::framesAWindow() {
     const std::string title = "zarvel-session-ready";
-    Child probe({"xmessage", "-title", title, "ready"}, display_);
-    XWindow framed;
-    if (findWindow(*this, title, framed, 20)) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string saw;
+    do {
+        Child probe({"xmessage", "-title", title, "ready"}, display_);
+        XWindow framed;
+        if (findWindow(*this, title, framed, 10)) {
+            probe.kill();
+            return windowGone(*this, title) || failed("the probe window stayed on " + display_);
+        }
+        // What the probe came to: mapped but not framed, not mapped, or gone.
+        const std::string ids = x({"xdotool", "search", "--name", "^" + title + "$"});
+        saw = ids.empty() ? "no probe window at all" : "";
+        if (!ids.empty()) {
+            const std::string id = ids.substr(0, ids.find('\n'));
+            saw = "its window " + id + " " +
+                  x({"sh", "-c", "xwininfo -id " + id + " | grep -E 'Map State|Absolute'"}) +
+                  x({"xprop", "-id", id, "_NET_FRAME_EXTENTS", "WM_STATE"});
+        }
+        if (probe.wait(0) == -1)
+            saw += " (the probe still ran)";
         probe.kill();
-        return windowGone(*this, title) || failed("the probe window stayed on " + display_);
-    }
-    // What the probe came to: mapped but not framed, not mapped, or gone.
-    const std::string ids = x({"xdotool", "search", "--name", "^" + title + "$"});
-    std::string saw = ids.empty() ? "no probe window at all" : "";
-    if (!ids.empty()) {
-        const std::string id = ids.substr(0, ids.find('\n'));
-        saw = "its window " + id + " " +
-              x({"sh", "-c", "xwininfo -id " + id + " | grep -E 'Map State|Absolute'"}) +
-              x({"xprop", "-id", id, "_NET_FRAME_EXTENTS", "WM_STATE"});
-    }
-    probe.kill();
-    return failed("the window manager framed no probe window within 20 s on " + display_ + ": " +
-                  saw + (probe.wait(0) != -1 ? "" : " (the probe still runs)"));
+        windowGone(*this, title);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return failed("the window manager framed none of its probe windows within 60 s on " + display_ +
+                  "; the last: " + saw);
 }
 
 void XSession::pauseWindowManager() const {
