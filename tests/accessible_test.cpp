@@ -283,6 +283,29 @@ TEST_F(Accessible, ReadOnlyTextCanBeReadAndSelectedButNeverChanged) {
     EXPECT_EQ(of(Form3->Image1)->text(QAccessible::Name), "Logo MOLVA-Software");
 }
 
+// A screen reader reads a box word by word and line by line from wherever its
+// caret stands, not from the top each time.
+TEST_F(Accessible, BoxesGiveTheWordAndTheLineAtAnyOffset) {
+    Form2->show();
+    for (ReadOnlyBox* box : {Form2->Memo1, Form2->Memo5, Form2->Memo4}) {
+        SCOPED_TRACE(qPrintable(box->objectName()));
+        QAccessibleTextInterface* text = of(box)->textInterface();
+        const QString all = box->toPlainText();
+        const int second = int(all.indexOf(' ')) + 1; // where the second word starts
+        ASSERT_GT(second, 0);
+        int start = -1, end = -1;
+        const QString word =
+            text->textAtOffset(second + 1, QAccessible::WordBoundary, &start, &end);
+        EXPECT_EQ(start, second);
+        EXPECT_EQ(word, all.mid(start, end - start));
+        const int last = text->characterCount() - 1;
+        const QString line = text->textAtOffset(last, QAccessible::LineBoundary, &start, &end);
+        EXPECT_GT(start, 0) << "the last line, not the first";
+        EXPECT_FALSE(line.isEmpty());
+        EXPECT_EQ(line, all.mid(start, end - start));
+    }
+}
+
 // Where the boxes say a character stands is where the toolkit finds it.
 TEST_F(Accessible, CharactersAreWhereTheBoxesDrawThem) {
     Form3->show();
