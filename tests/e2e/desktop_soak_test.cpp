@@ -213,16 +213,6 @@ long residentKiB(pid_t pid) {
     return 0;
 }
 
-bool waitUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done())
-            return true;
-        sleepFor(0.02);
-    }
-    return done();
-}
-
 // ---- the driver ----------------------------------------------------------------------
 
 struct Counts {

@@ -43,28 +43,18 @@ class RealWindow : public ::testing::Test {
     void startProgram() {
         game_ = Child({ZARVEL_BINARY}, x_->display());
         ASSERT_TRUE(findWindow(*x_, mainTitle, main_)) << "the main window did not appear";
-        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; })) << "no first paint";
+        ASSERT_TRUE(waitUntil([&] { return indicators() == "1"; })) << "no first paint";
         ASSERT_TRUE(mainWindowActive()) << "the main window never got the focus";
         if (x_->screen() == QSize(1280, 1024)) {
-            ASSERT_TRUE(waitFor([&] { return mainFrameCentred(); })) << "the window is not centred";
+            ASSERT_TRUE(waitUntil([&] { return mainFrameCentred(); }))
+                << "the window is not centred";
         }
     }
 
-    // Polls until `done` holds, for up to twenty seconds: a loaded machine can
-    // take seconds over what an idle one does at once; a pass returns early.
-    template <typename Done> bool waitFor(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done())
-                return true;
-            sleepFor(0.02);
-        }
-        return done();
-    }
     // Keys go to the active window: wait until the window manager has given
     // the main window the focus, as a person would before typing.
     bool mainWindowActive() {
-        return waitFor([&] {
+        return waitUntil([&] {
             const std::string active = x_->x({"xdotool", "getactivewindow"});
             return !active.empty() && std::stoul(active) == std::stoul(main_.id);
         });
@@ -103,7 +93,7 @@ class RealWindow : public ::testing::Test {
     // Which player indicators show: "1", "2", "12" or "-".
     std::string indicators() const { return screen::indicators(client()); }
     ::testing::AssertionResult boardBecomes(const std::string& art) {
-        if (waitFor([&] { return board() == art; }))
+        if (waitUntil([&] { return board() == art; }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the board shows " << board();
     }
@@ -169,7 +159,7 @@ const std::string emptyBoard = "......../......../......../......../......../...
 TEST_F(RealWindow, StartScreen) {
     EXPECT_EQ(x_->x({"xdotool", "getwindowname", main_.id}), mainTitle + "\n");
     EXPECT_EQ(main_.client.size(), QSize(473, 348));
-    EXPECT_TRUE(waitFor([&] { return mainFrameCentred(); }))
+    EXPECT_TRUE(waitUntil([&] { return mainFrameCentred(); }))
         << "frame at " << main_.frameRect().x() << "," << main_.frameRect().y() << ", "
         << main_.frameRect().width() << " x " << main_.frameRect().height();
     const std::string hints = x_->x({"xprop", "-id", main_.id, "WM_NORMAL_HINTS"});
@@ -228,13 +218,13 @@ TEST_F(RealWindow, WholeGames) {
     EXPECT_EQ(indicators(), "1");
 
     play({5});
-    ASSERT_TRUE(waitFor([&] { return indicators() == "2"; }));
+    ASSERT_TRUE(waitUntil([&] { return indicators() == "2"; }));
     clickAt(newGame); // player 2 to move
     ASSERT_TRUE(boardBecomes(emptyBoard));
     EXPECT_EQ(indicators(), "1");
 
     play(games::drawn);
-    ASSERT_TRUE(waitFor([&] { return board().find('.') == std::string::npos; }));
+    ASSERT_TRUE(waitUntil([&] { return board().find('.') == std::string::npos; }));
     const std::string full = board();
     EXPECT_EQ(full.find_first_of("yb?"), std::string::npos) << "no winner: " << full;
     play({1, 8});
@@ -299,7 +289,7 @@ TEST_F(RealWindow, KeyboardRules) {
         SCOPED_TRACE(toggle);
         key(toggle);
         key("space");
-        ASSERT_TRUE(waitFor([&] { return indicators() == "-"; }));
+        ASSERT_TRUE(waitUntil([&] { return indicators() == "-"; }));
         clickAt(newGame);
         play({1, 1});
         ASSERT_TRUE(boardBecomes("......../......../......../......../B......./Y......."));
@@ -332,7 +322,7 @@ TEST_F(RealWindow, KeyboardRules) {
 TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
     XWindow dialog;
     ASSERT_TRUE(openDialog(help, helpTitle, dialog));
-    EXPECT_TRUE(waitFor([&] { // as for the main window, a late frame is centred once known
+    EXPECT_TRUE(waitUntil([&] { // as for the main window, a late frame is centred once known
         if (!findWindow(*x_, helpTitle, dialog, 1))
             return false;
         const QRect frame = dialog.frameRect();
@@ -348,16 +338,16 @@ TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
     // The sentinel: a click on the tab "Rechte", whose page is empty, turns
     // the page only in a dialog that is still open.
     clickIn(dialog, {189, 12});
-    ASSERT_TRUE(waitFor([&] { return helpTextPixels(dialog) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return helpTextPixels(dialog) == 0; }));
     ASSERT_TRUE(findWindow(*x_, helpTitle, dialog, 1));
 
     key("Return"); // the notebook has the focus: Enter does nothing
     // The sentinels: the arrow keys turn the page on and back, which only the
     // notebook of an open dialog does.
     key("Right");
-    ASSERT_TRUE(waitFor([&] { return helpTextPixels(dialog) > 100; })) << "on MOLVA-Software";
+    ASSERT_TRUE(waitUntil([&] { return helpTextPixels(dialog) > 100; })) << "on MOLVA-Software";
     key("Left");
-    ASSERT_TRUE(waitFor([&] { return helpTextPixels(dialog) == 0; })) << "back on Rechte";
+    ASSERT_TRUE(waitUntil([&] { return helpTextPixels(dialog) == 0; })) << "back on Rechte";
     ASSERT_TRUE(findWindow(*x_, helpTitle, dialog, 1));
 
     // Drag the dialog by its caption bar, then close it with Alt+F4.
@@ -369,7 +359,7 @@ TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
     }
     sleepFor(0.05);
     xdo({"mouseup", "1"});
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         XWindow now;
         return findWindow(*x_, helpTitle, now, 1) && now.client != dialog.client;
     }));
@@ -399,7 +389,7 @@ TEST_F(RealWindow, InfoDialogCopiesItsAddress) {
     save(shot, "info");
     EXPECT_EQ(shot.pixelColor(5, 100), QColor(Qt::black));
     auto clipboardBecomes = [&](const std::string& text) {
-        return waitFor([&] { return x_->x({"xclip", "-o", "-selection", "clipboard"}) == text; });
+        return waitUntil([&] { return x_->x({"xclip", "-o", "-selection", "clipboard"}) == text; });
     };
     key("Tab"); // to the web address, selected on arrival
     key("x");   // typing changes nothing
@@ -433,7 +423,7 @@ TEST_F(RealWindow, QuitsWithStatusZeroEveryWay) {
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         play({4, 5}); // in the middle of a game
-        ASSERT_TRUE(waitFor([&] { return indicators() == "1"; }));
+        ASSERT_TRUE(waitUntil([&] { return indicators() == "1"; }));
         ASSERT_TRUE(mainWindowActive());
         way.quitNow();
         EXPECT_EQ(game_.wait(20), 0) << way.way;
@@ -484,12 +474,12 @@ TEST_F(RealWindow, ArgumentsChangeNothing) {
                   x_->display());
     ASSERT_TRUE(findWindow(*x_, mainTitle, main_)) << "the title is the game's own";
     EXPECT_EQ(main_.client.size(), QSize(473, 348));
-    EXPECT_TRUE(waitFor([&] { return mainFrameCentred(); }));
+    EXPECT_TRUE(waitUntil([&] { return mainFrameCentred(); }));
     ASSERT_TRUE(mainWindowActive());
     XWindow dialog;
     ASSERT_TRUE(openDialog(help, helpTitle, dialog));
     clickIn(dialog, {189, 12}); // "Rechte" is the third tab from the left, as always
-    EXPECT_TRUE(waitFor([&] { return helpTextPixels(dialog) == 0; }))
+    EXPECT_TRUE(waitUntil([&] { return helpTextPixels(dialog) == 0; }))
         << "the tabs are not mirrored";
     key("alt+F4");
     ASSERT_TRUE(windowGone(*x_, helpTitle));
@@ -499,13 +489,6 @@ TEST_F(RealWindow, ArgumentsChangeNothing) {
 
 std::string indicatorsOf(const XSession& x, const XWindow& window) {
     return screen::indicators(x.screenshot().copy(window.client));
-}
-
-bool within20s(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && !done())
-        sleepFor(0.02);
-    return done();
 }
 
 // Under a window manager that does not focus new windows, and under none,
@@ -523,9 +506,9 @@ TEST(Desktops, KeysReachTheGameWhereNoWindowManagerHandsOutTheFocus) {
         Child game({ZARVEL_BINARY}, x.display());
         XWindow main, dialog;
         ASSERT_TRUE(findWindow(x, mainTitle, main, 20, options.windowManager));
-        ASSERT_TRUE(within20s([&] { return indicatorsOf(x, main) == "1"; })) << "no first paint";
+        ASSERT_TRUE(waitUntil([&] { return indicatorsOf(x, main) == "1"; })) << "no first paint";
         x.x({"xdotool", "key", "Tab", "key", "space"}); // to win, and the end of the game
-        ASSERT_TRUE(within20s([&] { return indicatorsOf(x, main) == "-"; }))
+        ASSERT_TRUE(waitUntil([&] { return indicatorsOf(x, main) == "-"; }))
             << "the keys did not reach the game at start";
 
         const QPoint newGame = main.client.topLeft() + layout::newGame.center();
@@ -538,7 +521,7 @@ TEST(Desktops, KeysReachTheGameWhereNoWindowManagerHandsOutTheFocus) {
         ASSERT_TRUE(windowGone(x, infoTitle, 20));
         ASSERT_EQ(indicatorsOf(x, main), "1");
         x.x({"xdotool", "key", "space"}); // still on win
-        EXPECT_TRUE(within20s([&] { return indicatorsOf(x, main) == "-"; }))
+        EXPECT_TRUE(waitUntil([&] { return indicatorsOf(x, main) == "-"; }))
             << "the keys did not reach the game after the dialog";
     }
 }

@@ -127,6 +127,16 @@ void sleepFor(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+bool waitUntil(const std::function<bool()>& done, double seconds, double pause) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done())
+            return true;
+        sleepFor(pause);
+    }
+    return done();
+}
+
 Child::Child(const std::vector<std::string>& argv, const std::string& display,
              const std::vector<std::pair<int, int>>& fds, bool withoutDisplay)
     : pid_(spawn(argv, display, fds, withoutDisplay)) {}
@@ -437,12 +447,13 @@ int field(const std::string& text, const char* name) {
 
 bool findWindow(const XSession& session, const std::string& title, XWindow& window, double seconds,
                 bool framed) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     const std::string pattern = exactTitle(title);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string ids =
-            session.x({"xdotool", "search", "--onlyvisible", "--name", pattern});
-        if (!ids.empty()) {
+    return waitUntil(
+        [&] {
+            const std::string ids =
+                session.x({"xdotool", "search", "--onlyvisible", "--name", pattern});
+            if (ids.empty())
+                return false;
             window.id = ids.substr(0, ids.find('\n'));
             const std::string info = session.x({"xwininfo", "-id", window.id});
             window.client =
@@ -456,23 +467,19 @@ bool findWindow(const XSession& session, const std::string& title, XWindow& wind
                 session.x({"xprop", "-id", window.id, "_NET_FRAME_EXTENTS"});
             int l = 0, r = 0, t = 0, b = 0;
             if (std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &l,
-                            &r, &t, &b) == 4) {
-                window.frame = QMargins(l, t, r, b);
-                return true;
-            }
-        }
-        sleepFor(0.01);
-    }
-    return false;
+                            &r, &t, &b) != 4)
+                return false;
+            window.frame = QMargins(l, t, r, b);
+            return true;
+        },
+        seconds, 0.01);
 }
 
 bool windowGone(const XSession& session, const std::string& title, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     const std::string pattern = exactTitle(title);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (session.x({"xdotool", "search", "--onlyvisible", "--name", pattern}).empty())
-            return true;
-        sleepFor(0.01);
-    }
-    return false;
+    return waitUntil(
+        [&] {
+            return session.x({"xdotool", "search", "--onlyvisible", "--name", pattern}).empty();
+        },
+        seconds, 0.01);
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -109,3 +110,8 @@ bool findWindow(const XSession& session, const std::string& title, XWindow& wind
 bool windowGone(const XSession& session, const std::string& title, double seconds = 20);
 
 void sleepFor(double seconds);
+// Polls until `done` holds, for up to `seconds` (twenty unless told: a loaded
+// machine can take seconds over what an idle one does at once); a pass
+// returns early, and `done` is asked once more at the end, so that 0 seconds
+// is a single look.
+bool waitUntil(const std::function<bool()>& done, double seconds = 20, double pause = 0.02);
