@@ -166,13 +166,15 @@ class OffscreenButtonInterface : public QAccessibleWidget {
 
 // A part of an object that is no object of its own and has no parts: a tab
 // of a tab row, a cell of a table, the news of a status line.
-class Part : public QAccessibleInterface {
+template <typename Owner> class Part : public QAccessibleInterface {
   public:
-    Part(QObject* owner, QWidget* window) : owner_(owner), window_(window) {}
+    explicit Part(Owner* owner) : owner_(owner) {}
 
-    bool isValid() const override { return owner_ && window_; }
+    bool isValid() const override { return owner_ && owner_->window(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QWindow* window() const override {
+        return isValid() ? owner_->window()->windowHandle() : nullptr;
+    }
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(owner_.data());
     }
@@ -182,24 +184,25 @@ class Part : public QAccessibleInterface {
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
 
+  protected:
+    Owner* owner() const { return owner_.data(); }
+
   private:
-    QPointer<QObject> owner_;
-    QPointer<QWidget> window_;
+    QPointer<Owner> owner_;
 };
 
 // One tab of a notebook: selected while its page shows, focused only while
 // the tab row has the keyboard focus.
-class TabInterface : public Part, public QAccessibleActionInterface {
+class TabInterface : public Part<QTabBar>, public QAccessibleActionInterface {
   public:
-    TabInterface(QTabBar* tabs, int index)
-        : Part(tabs, tabs->window()), tabs_(tabs), index_(index) {}
+    TabInterface(QTabBar* tabs, int index) : Part(tabs), index_(index) {}
 
-    bool isValid() const override { return Part::isValid() && index_ < tabs_->count(); }
+    bool isValid() const override { return Part<QTabBar>::isValid() && index_ < tabs()->count(); }
     QString text(QAccessible::Text which) const override {
-        return which == QAccessible::Name && isValid() ? tabs_->tabText(index_) : QString();
+        return which == QAccessible::Name && isValid() ? tabs()->tabText(index_) : QString();
     }
     QRect rect() const override {
-        return isValid() ? onScreen(tabs_, tabs_->tabRect(index_)) : QRect();
+        return isValid() ? onScreen(tabs(), tabs()->tabRect(index_)) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override {
@@ -208,13 +211,13 @@ class TabInterface : public Part, public QAccessibleActionInterface {
             state.invalid = true;
             return state;
         }
-        const bool current = tabs_->currentIndex() == index_;
-        state.invisible = !tabs_->isVisible();
-        state.disabled = !tabs_->isEnabled();
+        const bool current = tabs()->currentIndex() == index_;
+        state.invisible = !tabs()->isVisible();
+        state.disabled = !tabs()->isEnabled();
         state.selectable = true;
         state.selected = current;
         state.focusable = true;
-        state.focused = current && tabs_->hasFocus();
+        state.focused = current && tabs()->hasFocus();
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -224,12 +227,12 @@ class TabInterface : public Part, public QAccessibleActionInterface {
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override {
         if (action == pressAction() && isValid())
-            tabs_->setCurrentIndex(index_);
+            tabs()->setCurrentIndex(index_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
-    QPointer<QTabBar> tabs_;
+    QTabBar* tabs() const { return owner(); }
     int index_;
 };
 
@@ -417,23 +420,20 @@ class BoxTextInterface : public ReadOnlyTextInterface {
 
 // The last news of a status line: a notification that has no place on the
 // screen, so that reading the window does not meet it again.
-class NewsInterface : public Part {
+class NewsInterface : public Part<StatusLine> {
   public:
-    explicit NewsInterface(StatusLine* line) : Part(line, line->window()), line_(line) {}
+    explicit NewsInterface(StatusLine* line) : Part(line) {}
 
     QString text(QAccessible::Text which) const override {
-        return which == QAccessible::Name && line_ ? line_->news() : QString();
+        return which == QAccessible::Name && owner() ? owner()->news() : QString();
     }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = !line_ || line_->news().isEmpty() || !line_->window()->isVisible();
+        state.invisible = !owner() || owner()->news().isEmpty() || !owner()->window()->isVisible();
         return state;
     }
-
-  private:
-    QPointer<StatusLine> line_;
 };
 
 // A status line: a status bar that reads its text, over its area, holding its
@@ -474,25 +474,26 @@ class StatusLineInterface : public QAccessibleObject {
 class CellTableInterface;
 
 // One cell of a cell table.
-class CellInterface : public Part,
+class CellInterface : public Part<CellTable>,
                       public QAccessibleTableCellInterface,
                       public QAccessibleActionInterface {
   public:
     CellInterface(CellTable* table, int row, int column)
-        : Part(table, table->window()), table_(table), row_(row), column_(column) {}
+        : Part(table), row_(row), column_(column) {}
 
     QString text(QAccessible::Text which) const override {
-        return which == QAccessible::Name && table_ ? table_->cells().name(row_, column_)
-                                                    : QString();
+        return which == QAccessible::Name && owner() ? owner()->cells().name(row_, column_)
+                                                     : QString();
     }
     QRect rect() const override {
-        return table_ ? onScreen(table_->window(), table_->cells().area(row_, column_)) : QRect();
+        return owner() ? onScreen(owner()->window(), owner()->cells().area(row_, column_))
+                       : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invalid = !table_;
-        state.invisible = !table_ || !table_->window()->isVisible();
+        state.invalid = !owner();
+        state.invisible = !owner() || !owner()->window()->isVisible();
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -516,8 +517,8 @@ class CellInterface : public Part,
     // The action interface.
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override {
-        if (action == pressAction() && table_ && table_->cells().press)
-            doLater(table_, [table = table_, row = row_, column = column_] {
+        if (action == pressAction() && owner() && owner()->cells().press)
+            doLater(owner(), [table = QPointer<CellTable>(owner()), row = row_, column = column_] {
                 if (table)
                     table->cells().press(row, column);
             });
@@ -525,7 +526,6 @@ class CellInterface : public Part,
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
-    QPointer<CellTable> table_;
     int row_, column_;
 };
 
