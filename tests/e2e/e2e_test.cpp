@@ -498,14 +498,15 @@ std::string indicatorsOf(const XSession& x, const XWindow& window) {
 TEST(Desktops, KeysReachTheGameWhereNoWindowManagerHandsOutTheFocus) {
     XSession::Options noFocus, none;
     noFocus.focusNewWindows = false;
-    none.windowManager = false;
+    none.windowManager = WindowManager::none;
     for (const XSession::Options& options : {noFocus, none}) {
-        SCOPED_TRACE(options.windowManager ? "openbox with focusNew off" : "no window manager");
+        const bool managed = options.windowManager != WindowManager::none;
+        SCOPED_TRACE(managed ? "openbox with focusNew off" : "no window manager");
         XSession x(options);
         x.x({"xdotool", "mousemove", "0", "0"});
         Child game({ZARVEL_BINARY}, x.display());
         XWindow main, dialog;
-        ASSERT_TRUE(findWindow(x, mainTitle, main, 20, options.windowManager));
+        ASSERT_TRUE(findWindow(x, mainTitle, main, 20, managed));
         ASSERT_TRUE(waitUntil([&] { return indicatorsOf(x, main) == "1"; })) << "no first paint";
         x.x({"xdotool", "key", "Tab", "key", "space"}); // to win, and the end of the game
         ASSERT_TRUE(waitUntil([&] { return indicatorsOf(x, main) == "-"; }))
@@ -516,7 +517,7 @@ TEST(Desktops, KeysReachTheGameWhereNoWindowManagerHandsOutTheFocus) {
         x.x({"xdotool", "mousemove", std::to_string(newGame.x()), std::to_string(newGame.y()),
              "click", "1", "mousemove", std::to_string(info.x()), std::to_string(info.y()), "click",
              "1"});
-        ASSERT_TRUE(findWindow(x, infoTitle, dialog, 20, options.windowManager));
+        ASSERT_TRUE(findWindow(x, infoTitle, dialog, 20, managed));
         x.x({"xdotool", "mousemove", "0", "0", "key", "Return"}); // OK has the focus
         ASSERT_TRUE(windowGone(x, infoTitle, 20));
         ASSERT_EQ(indicatorsOf(x, main), "1");

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -33,7 +35,8 @@ void setDisplay(const std::string& display, bool withoutDisplay) {
 }
 
 pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
-            const std::vector<std::pair<int, int>>& fds, bool withoutDisplay) {
+            const std::vector<std::pair<int, int>>& fds, bool withoutDisplay,
+            const std::vector<std::string>& environment = {}) {
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0)
@@ -46,6 +49,10 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
     const int devnull = open("/dev/null", O_RDONLY);
     dup2(devnull, STDIN_FILENO);
     setDisplay(display, withoutDisplay);
+    for (const std::string& setting : environment) {
+        const size_t equals = setting.find('=');
+        setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -121,7 +128,92 @@ std::string openboxConfig(bool focusNew) {
     return focusNew ? focusing : notFocusing;
 }
 
+// i3 as it comes, less what a desktop session adds to it (a bar, a network
+// applet): the stock configuration asks for programs this session lacks.
+std::string i3Config() {
+    static const std::string file = [] {
+        mkdir(XSESSION_DIR, 0755);
+        const std::string path = std::string(XSESSION_DIR) + "/i3-config";
+        const std::string mine = path + "." + std::to_string(getpid());
+        std::ofstream(mine) << "# i3 config file (v4)\nfont pango:DejaVu Sans 8\n"
+                               "focus_follows_mouse no\n";
+        if (std::rename(mine.c_str(), path.c_str()) != 0)
+            throw std::runtime_error("cannot write " + path);
+        return path;
+    }();
+    return file;
+}
+
+struct Manager {
+    std::vector<std::string> argv;
+    bool needsBus = false; // its settings come over the session bus
+};
+
+Manager commandFor(WindowManager windowManager, bool focusNew) {
+    switch (windowManager) {
+    case WindowManager::openbox:
+        return {{"openbox", "--sm-disable", "--config-file", openboxConfig(focusNew)}};
+    case WindowManager::xfwm4:
+        return {{"xfwm4", "--compositor=on", "--sm-client-disable"}, true};
+    case WindowManager::metacity:
+        return {{"metacity", "--sm-disable"}};
+    case WindowManager::kwin:
+        return {{"kwin_x11"}};
+    case WindowManager::icewm:
+        return {{"icewm"}};
+    case WindowManager::fluxbox:
+        return {{"fluxbox"}};
+    case WindowManager::i3:
+        return {{"i3", "-c", i3Config()}};
+    case WindowManager::none:
+        break;
+    }
+    return {};
+}
+
+// A session bus of its own; its address once it listens, or nothing.
+std::string startBus(Child& bus, const std::string& display) {
+    int addressPipe[2];
+    if (pipe2(addressPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    bus = Child({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"},
+                display, {{addressPipe[1], 3}});
+    close(addressPipe[1]);
+    std::string address;
+    pollfd written{addressPipe[0], POLLIN, 0};
+    for (char c = 0; c != '\n';) {
+        if (poll(&written, 1, 20000) <= 0 || read(addressPipe[0], &c, 1) != 1)
+            break;
+        if (c != '\n')
+            address += c;
+    }
+    close(addressPipe[0]);
+    return address;
+}
+
 } // namespace
+
+const char* nameOf(WindowManager windowManager) {
+    switch (windowManager) {
+    case WindowManager::none:
+        return "none";
+    case WindowManager::openbox:
+        return "openbox";
+    case WindowManager::xfwm4:
+        return "xfwm4";
+    case WindowManager::metacity:
+        return "metacity";
+    case WindowManager::kwin:
+        return "kwin_x11";
+    case WindowManager::icewm:
+        return "icewm";
+    case WindowManager::fluxbox:
+        return "fluxbox";
+    case WindowManager::i3:
+        return "i3";
+    }
+    return "?";
+}
 
 void sleepFor(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -138,8 +230,9 @@ bool waitUntil(const std::function<bool()>& done, double seconds, double pause) 
 }
 
 Child::Child(const std::vector<std::string>& argv, const std::string& display,
-             const std::vector<std::pair<int, int>>& fds, bool withoutDisplay)
-    : pid_(spawn(argv, display, fds, withoutDisplay)) {}
+             const std::vector<std::pair<int, int>>& fds, bool withoutDisplay,
+             const std::vector<std::string>& environment)
+    : pid_(spawn(argv, display, fds, withoutDisplay, environment)) {}
 
 Child::Child(Child&& other) noexcept
     : pid_(other.pid_), status_(other.status_), core_(other.core_) {
@@ -247,8 +340,12 @@ Output run(const std::vector<std::string>& argv, const std::string& display, boo
 // The logs of a session that started are of no more use once it ends; those
 // of one that did not stay, named in its failure.
 XSession::~XSession() {
+    windowManager_.kill();
+    bus_.kill();
     for (const std::string& log : logs_)
         unlink(log.c_str());
+    if (!home_.empty())
+        std::filesystem::remove_all(home_);
 }
 
 XSession::XSession(const Options& options) : options_(options), screen_(options.screen) {
@@ -296,36 +393,101 @@ bool XSession::start() {
         return failed("the X server wrote no display number within 20 s; it said:" +
                       tailOf(serverLog_));
     display_ = ":" + number;
-    return !options_.windowManager || startWindowManager();
+    return setUpScreen() && (options_.windowManager == WindowManager::none || startWindowManager());
+}
+
+// The monitors and resources of the session, before a window manager reads
+// them.
+bool XSession::setUpScreen() {
+    for (const Monitor& monitor : options_.monitors) {
+        const QRect& a = monitor.area;
+        // Millimetres at 96 dots per inch, as the server takes its own.
+        const auto mm = [](int pixels) { return std::to_string(pixels * 254 / 960); };
+        const std::string geometry = std::to_string(a.width()) + "/" + mm(a.width()) + "x" +
+                                     std::to_string(a.height()) + "/" + mm(a.height()) + "+" +
+                                     std::to_string(a.x()) + "+" + std::to_string(a.y());
+        const Output set = run({"xrandr", "--setmonitor",
+                                (monitor.primary ? "*" : "") + monitor.name, geometry, "none"},
+                               display_);
+        if (set.status != 0)
+            return failed("xrandr could not set the monitor " + monitor.name + ": " + set.err);
+    }
+    if (!options_.resources.empty()) {
+        std::string all;
+        for (const std::string& resource : options_.resources)
+            all += resource + "\n";
+        const Output merged = run({"sh", "-c", "printf '%s' \"$0\" | xrdb -merge", all}, display_);
+        if (merged.status != 0)
+            return failed("xrdb could not take the resources: " + merged.err);
+    }
+    return true;
 }
 
 bool XSession::startWindowManager() {
-    windowManagerLog_ = serverLog_.substr(0, serverLog_.size() - 4) + "-openbox-" +
+    const char* name = nameOf(options_.windowManager);
+    windowManagerLog_ = serverLog_.substr(0, serverLog_.size() - 4) + "-" + name + "-" +
                         std::to_string(++windowManagers_) + ".log";
     logs_.push_back(windowManagerLog_);
+    if (home_.empty()) {
+        home_ = serverLog_.substr(0, serverLog_.size() - 4) + "-home";
+        std::filesystem::create_directories(home_);
+    }
+    const Manager manager = commandFor(options_.windowManager, options_.focusNewWindows);
+    if (options_.windowManager == WindowManager::fluxbox) {
+        // Its stock style sets a wallpaper with a helper this session lacks,
+        // which then puts up a message window in the middle of the screen.
+        std::filesystem::create_directories(home_ + "/.fluxbox");
+        std::ofstream(home_ + "/.fluxbox/overlay") << "background: none\n";
+    }
+    std::vector<std::string> environment{"HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/.config",
+                                         "XDG_CACHE_HOME=" + home_ + "/.cache",
+                                         "XDG_DATA_HOME=" + home_ + "/.local/share"};
+    if (manager.needsBus) {
+        const std::string address = bus_.pid() >= 0 ? busAddress_ : startBus(bus_, display_);
+        if (address.empty())
+            return failed("the window manager's session bus did not start");
+        busAddress_ = address;
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    }
     const int log = logFile(windowManagerLog_);
-    windowManager_ =
-        Child({"openbox", "--sm-disable", "--config-file", openboxConfig(options_.focusNewWindows)},
-              display_, {{log, STDERR_FILENO}});
+    windowManager_ = Child(manager.argv, display_, {{log, STDERR_FILENO}}, false, environment);
     close(log);
-    // Until our window manager has announced itself. Two servers started at
-    // the same moment can end up on one display, so the window manager found
-    // there must be this session's own.
-    const std::string ours = "_OPENBOX_PID(CARDINAL) = " + std::to_string(windowManager_.pid());
-    // A window manager killed before leaves its announcement behind.
-    const std::string killed = "_OPENBOX_PID(CARDINAL) = " + std::to_string(killedWindowManager_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::string announced = x({"xprop", "-root", "_OPENBOX_PID"});
-        if (announced == ours + "\n")
-            return framesAWindow();
-        if (announced.find("_OPENBOX_PID(CARDINAL) = ") == 0 && announced != killed + "\n")
-            return failed("another session's window manager is on " + display_);
         if (windowManager_.wait(0) != -1)
             return failed("the window manager gave up on " + display_);
+        // Two servers started at the same moment can end up on one display:
+        // openbox says which process it is.
+        const auto pidIs = [](pid_t pid) {
+            return "_OPENBOX_PID(CARDINAL) = " + std::to_string(pid) + "\n";
+        };
+        const std::string openbox = x({"xprop", "-root", "_OPENBOX_PID"});
+        if (options_.windowManager == WindowManager::openbox &&
+            openbox.find("_OPENBOX_PID(CARDINAL) = ") == 0 &&
+            openbox != pidIs(windowManager_.pid()) && openbox != pidIs(killedWindowManager_))
+            return failed("another session's window manager is on " + display_);
+        if (options_.windowManager == WindowManager::openbox &&
+            openbox != pidIs(windowManager_.pid())) {
+            sleepFor(0.01);
+            continue;
+        }
+        const std::string announced = x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        const size_t at = announced.find("window id # ");
+        if (at != std::string::npos) {
+            const std::string check = announced.substr(at + 12, announced.find('\n') - at - 12);
+            if (windowManagerAnnounced(check))
+                return framesAWindow();
+        }
         sleepFor(0.01);
     }
     return failed("the window manager did not announce itself on " + display_);
+}
+
+// A window manager announces itself with a window of its own, named on the
+// root; one killed before leaves its announcement behind, naming a window
+// that is gone (its number may come back for the next one's).
+bool XSession::windowManagerAnnounced(const std::string& checkWindow) {
+    return run({"xprop", "-id", checkWindow, "_NET_SUPPORTING_WM_CHECK"}, display_).status == 0;
 }
 
 bool XSession::failed(const std::string& why) {
@@ -437,6 +599,48 @@ std::string exactTitle(const std::string& title) {
         .toStdString();
 }
 
+// The frame window that the window manager has put around a window: its
+// ancestor just below the root, with the frame window's own border.
+std::optional<QMargins> frameInTree(const std::string& display, const std::string& id) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const auto done = [connection](std::optional<QMargins> frame) {
+        xcb_disconnect(connection);
+        return frame;
+    };
+    if (xcb_connection_has_error(connection))
+        return done(std::nullopt);
+    const auto window = xcb_window_t(std::stoul(id));
+    xcb_window_t frame = window;
+    for (;;) {
+        auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr);
+        if (!tree)
+            return done(std::nullopt);
+        const bool top = tree->parent == tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (top)
+            break;
+        frame = parent;
+    }
+    if (frame == window)
+        return done(std::nullopt);
+    auto* offset = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, frame, 0, 0), nullptr);
+    auto* outer = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
+    auto* inner = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    std::optional<QMargins> margins;
+    if (offset && outer && inner) {
+        const int border = outer->border_width;
+        const int left = offset->dst_x + border, top = offset->dst_y + border;
+        margins = QMargins(left, top, outer->width + 2 * border - inner->width - left,
+                           outer->height + 2 * border - inner->height - top);
+    }
+    std::free(offset);
+    std::free(outer);
+    std::free(inner);
+    return done(margins);
+}
+
 int field(const std::string& text, const char* name) {
     const QRegularExpression re(QString("%1:\\s*(-?\\d+)").arg(name));
     const auto match = re.match(QString::fromStdString(text));
@@ -467,10 +671,15 @@ bool findWindow(const XSession& session, const std::string& title, XWindow& wind
                 session.x({"xprop", "-id", window.id, "_NET_FRAME_EXTENTS"});
             int l = 0, r = 0, t = 0, b = 0;
             if (std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &l,
-                            &r, &t, &b) != 4)
+                            &r, &t, &b) == 4) {
+                window.frame = QMargins(l, t, r, b);
+                return true;
+            }
+            if (session.windowManager() != WindowManager::i3)
                 return false;
-            window.frame = QMargins(l, t, r, b);
-            return true;
+            const auto tree = frameInTree(session.display(), window.id);
+            window.frame = tree.value_or(QMargins());
+            return tree.has_value();
         },
         seconds, 0.01);
 }

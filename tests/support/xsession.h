@@ -8,17 +8,20 @@
 #include <QString>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 // A child process, killed and reaped when it goes out of scope; it also dies
-// with the suite if the suite itself dies.
+// with the suite if the suite itself dies. `fds` are (from, to) pairs of file
+// descriptors, `environment` NAME=value settings beyond this process's own.
 class Child {
   public:
     Child() = default;
     Child(const std::vector<std::string>& argv, const std::string& display,
-          const std::vector<std::pair<int, int>>& fds = {}, bool withoutDisplay = false);
+          const std::vector<std::pair<int, int>>& fds = {}, bool withoutDisplay = false,
+          const std::vector<std::string>& environment = {});
     Child(Child&& other) noexcept;
     Child& operator=(Child&& other) noexcept;
     ~Child();
@@ -47,14 +50,32 @@ struct Output {
 Output run(const std::vector<std::string>& argv, const std::string& display,
            bool withoutDisplay = false);
 
+// The window managers that the program is tried under, each from its Debian
+// package, set up as it comes but that new windows go to the top left unless
+// they ask for a place.
+enum class WindowManager { none, openbox, xfwm4, metacity, kwin, icewm, fluxbox, i3 };
+const char* nameOf(WindowManager windowManager);
+inline void PrintTo(WindowManager windowManager, std::ostream* out) {
+    *out << nameOf(windowManager);
+}
+
+// A monitor of a screen that several share, as `xrandr --setmonitor` makes one.
+struct Monitor {
+    std::string name;
+    QRect area;
+    bool primary = false;
+};
+
 class XSession {
   public:
     struct Options {
         QSize screen{1280, 1024};
-        bool windowManager = true;
-        bool focusNewWindows = true; // openbox's focusNew: gives the focus to a new window
+        WindowManager windowManager = WindowManager::openbox;
+        bool focusNewWindows = true;        // openbox's focusNew: gives the focus to a new window
+        std::vector<Monitor> monitors;      // none: the screen is one monitor
+        std::vector<std::string> resources; // X resources, "Xft.dpi: 144"
     };
-    explicit XSession(QSize screen = {1280, 1024}) : XSession(Options{screen}) {}
+    explicit XSession(QSize screen = {1280, 1024}) : XSession(onScreen(screen)) {}
     explicit XSession(const Options& options);
     ~XSession();
     XSession(const XSession&) = delete;
@@ -67,6 +88,7 @@ class XSession {
     // Stops and resumes the window manager, as a busy one would seem.
     void pauseWindowManager() const;
     void resumeWindowManager() const;
+    WindowManager windowManager() const { return options_.windowManager; }
     // Kills the window manager, as a crash would, and starts a new one.
     void killWindowManager();
     void restartWindowManager();
@@ -77,17 +99,27 @@ class XSession {
     void askToClose(const std::string& id) const;
 
   private:
+    static Options onScreen(QSize screen) {
+        Options options;
+        options.screen = screen;
+        return options;
+    }
     bool start();
+    bool setUpScreen();
     bool startWindowManager();
+    bool windowManagerAnnounced(const std::string& checkWindow);
     bool framesAWindow();
     bool failed(const std::string& why);
 
     Options options_;
     QSize screen_;
     std::string display_;
+    std::string home_; // the window manager's, so that it writes nothing into the user's
     Child server_;
+    Child bus_; // a session bus for a window manager that needs one
     Child windowManager_;
     pid_t killedWindowManager_ = -1;
+    std::string busAddress_;
     std::string whyNot_;
     // Where the server and the window manager of the latest try write.
     std::string serverLog_, windowManagerLog_;
@@ -98,13 +130,14 @@ class XSession {
 // One X window, found by its exact title.
 struct XWindow {
     std::string id;
-    QRect client; // on the screen
-    QMargins frame;
+    QRect client;   // on the screen
+    QMargins frame; // as the window manager tells it, or the window tree shows it
     QRect frameRect() const { return client.marginsAdded(frame); }
 };
 
 // Waits up to `seconds` for a visible window with this exact title, framed by
-// the window manager unless `framed` is false (with no window manager).
+// the window manager unless `framed` is false (with no window manager). A
+// window manager that tells no frames (i3) has it read off the window tree.
 bool findWindow(const XSession& session, const std::string& title, XWindow& window,
                 double seconds = 20, bool framed = true);
 bool windowGone(const XSession& session, const std::string& title, double seconds = 20);
