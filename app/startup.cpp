@@ -17,7 +17,7 @@ void createWindows() {
 }
 
 void showMainWindow() {
-    centreBeforeFirstShowing(Form1);
+    placeForShowing(Form1);
     Form1->show();
     Form1->activateWindow();
 }

@@ -26,12 +26,10 @@ class DestroyedFromOutside : public QAbstractNativeEventFilter {
             const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
             if (Form* form = formOf(destroyed->window)) {
                 lost_.push_back(destroyed->window);
-                // Events about the lost window that follow may still move it.
-                QTimer::singleShot(
-                    0, form, [form = QPointer<Form>(form), place = form->geometry().topLeft()] {
-                        if (form)
-                            form->closeLostWindow(place);
-                    });
+                QTimer::singleShot(0, form, [form = QPointer<Form>(form)] {
+                    if (form)
+                        form->closeLostWindow();
+                });
             }
         }
         return false;

@@ -15,12 +15,10 @@ Form::Form(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {
 
 // A dialog is shown again later, in a window of its own, where it was; the
 // main window's close ends the program.
-void Form::closeLostWindow(QPoint place) {
+void Form::closeLostWindow() {
     close();
-    if (!parentWidget())
-        return;
-    destroy();
-    setGeometry(QRect(place, size()));
+    if (parentWidget())
+        destroy();
 }
 
 void Form::setAccessibleChildren(std::vector<QObject*> inReadingOrder) {

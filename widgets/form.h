@@ -18,10 +18,10 @@ class Form : public QWidget {
     // What a screen reader finds in the window, in reading order; any other
     // control is left out, so that pictures of no meaning do not clutter it.
     const std::vector<QObject*>& accessibleChildren() const { return accessibleChildren_; }
-    // Another client has destroyed the window on the display, whose client
-    // area stood at `place`: closes the form as its close box does and lets go of the
-    // window, so that showing the form again makes a new one there.
-    void closeLostWindow(QPoint place);
+    // Another client has destroyed the window on the display: closes the form
+    // as its close box does and lets go of the window, so that showing the form
+    // again makes a new one where it was.
+    void closeLostWindow();
 
   protected:
     // Makes the form's controls, bottom to top: the toolkit stacks later

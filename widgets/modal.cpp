@@ -28,8 +28,7 @@ class HideWatcher : public QObject {
 void showModally(QWidget* dialog) {
     if (dialog->isVisible())
         return;
-    if (!dialog->testAttribute(Qt::WA_Moved))
-        centreBeforeFirstShowing(dialog);
+    placeForShowing(dialog, dialog->parentWidget());
     QWidget* const opener = QApplication::activeWindow();
     QEventLoop loop;
     HideWatcher watcher(loop);

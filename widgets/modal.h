@@ -8,6 +8,7 @@
 
 class QWidget;
 
-// Centres the dialog the first time (unless it was moved), shows it and
-// returns when it is hidden, with the opener active again.
+// Places the dialog (centred on its owner's monitor the first time, where it
+// was left later), shows it and returns when it is hidden, with the opener
+// active again.
 void showModally(QWidget* dialog);

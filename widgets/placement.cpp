@@ -1,175 +1,222 @@
 #include "placement.h"
 
+#include "devicepixels.h"
+#include "x11frame.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
+#include <QWindow>
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
-#include <memory>
-#include <thread>
-#include <vector>
-#include <xcb/xcb.h>
+#include <optional>
 
-QPoint centredFramePosition(const QRect& screen, const QSize& frame) {
-    return {screen.left() + std::max(0, (screen.width() - frame.width()) / 2),
-            screen.top() + std::max(0, (screen.height() - frame.height()) / 2)};
+QPoint centredFramePosition(const QRect& area, const QSize& frame) {
+    return {area.left() + std::max(0, (area.width() - frame.width()) / 2),
+            area.top() + std::max(0, (area.height() - frame.height()) / 2)};
 }
 
-namespace {
-
-template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
-struct FrameAtoms {
-    xcb_atom_t request, supported, extents;
-};
-
-// The three atoms of the frame request, interned once, in one round trip.
-const FrameAtoms& frameAtoms(xcb_connection_t* connection) {
-    static const FrameAtoms atoms = [connection] {
-        const char* const names[] = {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
-                                     "_NET_FRAME_EXTENTS"};
-        std::vector<xcb_intern_atom_cookie_t> cookies;
-        for (const char* name : names)
-            cookies.push_back(xcb_intern_atom(connection, 0, std::strlen(name), name));
-        std::vector<xcb_atom_t> found;
-        for (xcb_intern_atom_cookie_t cookie : cookies) {
-            XcbReply<xcb_intern_atom_reply_t> reply(
-                xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-            found.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
-        }
-        return FrameAtoms{found.at(0), found.at(1), found.at(2)};
-    }();
-    return atoms;
-}
-
-// The whole of a window's property.
-XcbReply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window,
-                                            xcb_atom_t name, xcb_atom_t type) {
-    const auto whole = std::numeric_limits<std::uint32_t>::max();
-    return {xcb_get_property_reply(
-                connection, xcb_get_property(connection, 0, window, name, type, 0, whole), nullptr),
-            &std::free};
-}
-
-bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature) {
-    const auto supported =
-        property(connection, root, frameAtoms(connection).supported, XCB_ATOM_ATOM);
-    if (!supported || supported->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-    const int count = xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
-    return std::find(atoms, atoms + count, feature) != atoms + count;
-}
-
-xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The windows whose frame has been asked for and not yet read.
-std::vector<xcb_window_t> asked;
-
-} // namespace
-
-// An X window manager tells the size of the frame it will put around a window
-// before the window is mapped, when asked; the answer arrives as a property of
-// the window, within a few milliseconds.
 void askForFrame(QWidget* window) {
-    xcb_connection_t* connection = x11Connection();
-    if (!connection)
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    if (std::find(asked.begin(), asked.end(), id) != asked.end())
-        return; // the answer is on its way
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t request = frameAtoms(connection).request;
-    if (!windowManagerSupports(connection, root, request))
-        return;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    asked.push_back(id);
+    askWindowManagerForFrame(window);
 }
 
 namespace {
 
-// The answer to a request sent before, waited for at most 200 ms; no frame if
-// none was asked for or none came.
-QMargins frameAnswer(QWidget* window) {
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const auto it = std::find(asked.begin(), asked.end(), id);
-    if (it == asked.end())
-        return {};
-    asked.erase(it);
-    xcb_connection_t* connection = x11Connection();
-    const xcb_atom_t extents = frameAtoms(connection).extents;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    do {
-        const auto reply = property(connection, id, extents, XCB_ATOM_CARDINAL);
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
-            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-            // left, right, top, bottom
-            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(250));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return {};
+using namespace std::chrono_literals;
+
+// How long a first showing waits for a window manager that was asked for the
+// frame: a few milliseconds are usual, and a late answer still centres the
+// window once it comes. One that answered late once (fluxbox answers only
+// once the window is shown) is not waited for again.
+constexpr auto frameWait = 200ms;
+bool answersInTime = true;
+
+// The frame last told for any of the program's windows: a window manager
+// draws the frames of one program's windows alike, so it is the best guess
+// for a window whose own frame has not been told yet.
+std::optional<QMargins> lastToldFrame;
+
+// The monitor that holds the middle of `guide`, or the primary one.
+const QScreen* monitorFor(const QWidget* guide) {
+    if (guide && !guide->isHidden()) {
+        const QPoint middle = deviceGeometry(guide).center();
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (deviceGeometry(screen).contains(middle))
+                return screen;
+    }
+    return QGuiApplication::primaryScreen();
 }
 
-// When the window manager did not tell the frame in time (a busy or just
-// started one), the window is centred again as soon as its frame is known: at
-// its first paint, or when the window manager has framed it, whichever comes
-// last.
-class LateFrameRecentring : public QObject {
+// What is known of one window's place on an X server, in device pixels; kept
+// with the window.
+class XPlace : public QObject {
+    Q_OBJECT
+
   public:
-    explicit LateFrameRecentring(QWidget* window) : QObject(window), window_(window) {
-        window->installEventFilter(this);
+    static XPlace& of(QWidget* window) {
+        auto* place = window->findChild<XPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        return place ? *place : *new XPlace(window);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint || event->type() == QEvent::Move)
-            centreOnceFramed();
-        return false;
+
+    void prepare(const QWidget* guide) {
+        window_->createWinId();
+        window_->windowHandle()->installEventFilter(this); // a new one after a lost window
+        if (left_) {
+            centring_ = false;
+            moveFrameTo(window_, *left_);
+            return;
+        }
+        askWindowManagerForFrame(window_);
+        if (const auto told = toldFrame(window_, answersInTime ? frameWait : 0ms))
+            frameIsNow(*told);
+        else
+            answersInTime = false;
+        const QScreen* monitor = monitorFor(guide);
+        if (!monitor)
+            return;
+        monitor_ = deviceGeometry(monitor);
+        const QMargins frame = told_.value_or(lastToldFrame.value_or(QMargins()));
+        asked_ = centredFramePosition(monitor_, deviceGeometry(window_).size().grownBy(frame));
+        centring_ = !told_; // until the window manager tells the frame
+        moveFrameTo(window_, asked_);
+    }
+
+    // The window manager has told a new frame for the window.
+    void frameTold() {
+        const auto told = toldFrame(window_);
+        if (!told)
+            return;
+        frameIsNow(*told);
+        settle();
+        remember();
     }
 
   private:
-    void centreOnceFramed() {
-        const QRect frame = window_->frameGeometry();
-        if (frame.size() == window_->size() || !window_->screen())
-            return; // not framed yet
-        window_->removeEventFilter(this);
-        const QPoint centred = centredFramePosition(window_->screen()->geometry(), frame.size());
-        if (frame.topLeft() != centred)
-            window_->move(centred);
-        deleteLater();
+    explicit XPlace(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_) {
+            // The window manager has framed the window and shows it.
+            if (event->type() == QEvent::Expose && shown_ && !exposed_ &&
+                window_->windowHandle()->isExposed()) {
+                exposed_ = true;
+                settle();
+                remember();
+            }
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Show:
+            shown_ = true;
+            inTree_.reset();
+            break;
+        case QEvent::Hide:
+            shown_ = exposed_ = false;
+            break;
+        case QEvent::Move:
+            remember();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void frameIsNow(QMargins frame) {
+        told_ = frame;
+        lastToldFrame = frame;
+    }
+
+    // A frame told only once the window is shown centres it again, the frame
+    // of the window's size in the middle, as soon as the window manager shows
+    // it framed: unless the window manager has put it
+    // elsewhere (it does not stand where it was asked to), and only once.
+    void settle() {
+        if (!centring_ || !exposed_)
+            return;
+        const auto frame = knownFrame();
+        if (!frame)
+            return;
+        centring_ = false;
+        const QPoint centred =
+            centredFramePosition(monitor_, deviceGeometry(window_).size().grownBy(*frame));
+        const auto client = clientOnScreen(window_);
+        if (centred == asked_ || !client || *client - QPoint(frame->left(), frame->top()) != asked_)
+            return;
+        asked_ = centred;
+        // A window manager that tells no frames may take any place asked for a
+        // shown window for its client area's, whatever the gravity says.
+        if (told_)
+            moveFrameTo(window_, centred);
+        else
+            moveClientTo(window_, centred + QPoint(frame->left(), frame->top()));
+    }
+
+    // Where the user leaves the frame is where it opens again. The X server
+    // is asked where the window is, as some window managers tell it wrong.
+    void remember() {
+        if (!shown_)
+            return;
+        const auto frame = knownFrame();
+        const auto client = clientOnScreen(window_);
+        if (frame && client)
+            left_ = *client - QPoint(frame->left(), frame->top());
+    }
+
+    // The frame as told, or else, from a window manager that never tells
+    // frames, as the window tree shows it once the window is framed.
+    std::optional<QMargins> knownFrame() {
+        if (told_ || windowManagerTellsFrames())
+            return told_;
+        if (!inTree_)
+            inTree_ = frameInTree(window_);
+        return inTree_;
     }
 
     QWidget* window_;
+    std::optional<QPoint> left_;     // where the frame stood while last shown
+    std::optional<QMargins> told_;   // the frame as the window manager last told it
+    std::optional<QMargins> inTree_; // the frame as the window tree shows it, this showing
+    QRect monitor_;                  // that of the first showing
+    QPoint asked_;                   // where the frame was asked to stand
+    bool centring_ = false;          // the first showing, until the frame is told
+    bool shown_ = false;
+    bool exposed_ = false; // framed and shown by the window manager
 };
+
+void watchFrames() {
+    static const bool watching = [] {
+        whenFrameTold([](QWidget* window) { XPlace::of(window).frameTold(); });
+        return true;
+    }();
+    (void)watching;
+}
+
+// Elsewhere the toolkit's own frame, in its logical pixels, is all there is.
+void placeInLogicalPixels(QWidget* window, const QWidget* guide) {
+    if (window->testAttribute(Qt::WA_Moved))
+        return; // it stays where it was left
+    const QScreen* monitor =
+        guide && !guide->isHidden() ? guide->screen() : QGuiApplication::primaryScreen();
+    if (!monitor)
+        return;
+    window->createWinId();
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const QPoint corner = centredFramePosition(monitor->geometry(), window->size().grownBy(frame));
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+}
 
 } // namespace
 
-void centreBeforeFirstShowing(QWidget* window) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+void placeForShowing(QWidget* window, const QWidget* guide) {
+    if (!onX11()) {
+        placeInLogicalPixels(window, guide);
         return;
-    askForFrame(window);
-    const QMargins frame = frameAnswer(window);
-    const QPoint framePosition =
-        centredFramePosition(screen->geometry(), window->size().grownBy(frame));
-    // Placed by its client area, which the window manager keeps where it is
-    // asked to be and frames around it.
-    window->setGeometry(QRect(framePosition + QPoint(frame.left(), frame.top()), window->size()));
-    if (frame.isNull() && x11Connection())
-        new LateFrameRecentring(window); // the frame will be known once it is shown
+    }
+    watchFrames();
+    XPlace::of(window).prepare(guide);
 }
+
+#include "placement.moc"

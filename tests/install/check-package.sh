@@ -16,6 +16,8 @@ for file in usr/games/zarvel usr/share/applications/zarvel.desktop \
     [ -e "$scratch/root/$file" ] || { echo "missing from the package: $file"; status=1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "no Qt dependency found"; status=1; }
+# The windows are placed through the toolkit's platform layer: its version.
+dpkg-deb -f "$deb" Depends | grep -q "qt6-base-abi (= " || { echo "no Qt ABI dependency"; status=1; }
 # Nothing at all from lintian, infos included (its warning about being run as
 # root is about the machine, not the package). Its own scratch files go into
 # ours, as it leaves some behind.

@@ -46,8 +46,8 @@ class Placement : public ::testing::Test {
 };
 
 // The window manager tells the frame before the window is mapped, so each
-// window is placed where its frame will be centred before it is first shown,
-// and stays there.
+// window asks for the place where its frame will be centred before it is first
+// shown (the frame's corner, north-west gravity), and is framed there.
 TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
                             static_cast<QWidget*>(Form3)}) {
@@ -55,16 +55,20 @@ TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
         if (window == Form1) {
             showMainWindow();
         } else {
-            centreBeforeFirstShowing(window);
+            placeForShowing(window, Form1);
             window->show();
         }
-        const QPoint placed = window->geometry().topLeft(); // where the program put it
         XWindow shown;
         ASSERT_TRUE(shownAs(window->windowTitle().toStdString(), shown));
         EXPECT_TRUE(centred(shown))
             << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
-        EXPECT_EQ(placed, shown.client.topLeft())
-            << "placed before the frame was known, at " << placed.x() << "," << placed.y();
+        const std::string hints = session->x({"xprop", "-id", shown.id, "WM_NORMAL_HINTS"});
+        const QPoint frame = shown.frameRect().topLeft();
+        EXPECT_NE(hints.find("user specified location: " + std::to_string(frame.x()) + ", " +
+                             std::to_string(frame.y())),
+                  std::string::npos)
+            << hints;
+        EXPECT_NE(hints.find("window gravity: NorthWest"), std::string::npos) << hints;
         window->hide();
         QTest::qWait(10);
         ASSERT_TRUE(windowGone(*session, window->windowTitle().toStdString()));
@@ -75,7 +79,7 @@ TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
 // it had no frame, and centred again once it has been painted and framed.
 TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
     session->pauseWindowManager();
-    centreBeforeFirstShowing(Form3);
+    placeForShowing(Form3);
     session->resumeWindowManager();
     Form3->show();
     XWindow shown;

@@ -1,0 +1,311 @@
+// Where the built program's windows appear on the desktops people run: under
+// each window manager, on two monitors, on scaled screens. The main window's
+// frame stands in the middle of the primary monitor at the first showing, a
+// dialog's in the middle of the main window's monitor at its first showing,
+// and a dialog shown again stands where it was left, whatever the window
+// manager does with a window shown again.
+#include "support/desktop.h"
+#include "support/games.h"
+#include "support/layout.h"
+#include "support/screen.h"
+#include "support/xsession.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace desktop;
+
+struct Dialog {
+    const char* title;
+    QRect command; // in the main window, logical pixels
+    QPoint ok;     // in the dialog
+    QSize client;
+};
+const Dialog info{infoTitle.c_str(), layout::info, {141, 220}, {275, 237}};
+const Dialog help{helpTitle.c_str(), layout::help, {173, 140}, {356, 157}};
+
+// The program on a session of its own, as a user starts it.
+class Desktop {
+  public:
+    explicit Desktop(const XSession::Options& options, std::vector<std::string> environment = {},
+                     double scale = 1)
+        : x_(options), scale_(scale),
+          game_({ZARVEL_BINARY}, x_.display(), {}, false, std::move(environment)) {}
+
+    XSession& x() { return x_; }
+    XWindow& main() { return main_; }
+
+    // The main window shown and painted.
+    ::testing::AssertionResult started() {
+        if (!findWindow(x_, mainTitle, main_))
+            return ::testing::AssertionFailure() << "the main window did not appear";
+        if (!waitUntil([&] {
+                return findWindow(x_, mainTitle, main_, 0) && screen::indicators(client()) == "1";
+            }))
+            return ::testing::AssertionFailure() << "the main window was never painted";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The window's frame where it settles within the wait: a window manager
+    // that tells the frame late has the program move the window once.
+    ::testing::AssertionResult settlesCentredIn(const std::string& title, const QRect& area,
+                                                XWindow& window) {
+        if (waitUntil([&] { return findWindow(x_, title, window, 0) && centredIn(window, area); }))
+            return ::testing::AssertionSuccess();
+        const QRect frame = window.frameRect();
+        return ::testing::AssertionFailure()
+               << title << "'s frame " << frame.width() << " x " << frame.height() << " at "
+               << frame.x() << "," << frame.y() << ", not in the middle of " << area.width()
+               << " x " << area.height() << " at " << area.x() << "," << area.y();
+    }
+
+    // The window where it stays: a window manager may still be finishing a
+    // drag when the button is let go.
+    ::testing::AssertionResult comesToRest(const std::string& title, XWindow& window) {
+        XWindow last;
+        if (waitUntil([&] {
+                last = window;
+                sleepFor(0.1);
+                return findWindow(x_, title, window, 0) && window.client == last.client;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << title << " never came to rest";
+    }
+
+    // A point of the main window given in its logical pixels.
+    QPoint device(QPoint logical) const {
+        return {int(std::lround(logical.x() * scale_)), int(std::lround(logical.y() * scale_))};
+    }
+    void clickOnMain(QPoint logical) { clickIn(x_, main_, device(logical)); }
+    void play(const std::vector<int>& columns) {
+        for (int column : columns) {
+            height_ = (height_ + 1) % 4; // never twice at one place: no double click
+            clickOnMain({layout::inColumn(column).x(), 110 + 60 * height_});
+        }
+    }
+    ::testing::AssertionResult boardBecomes(const std::string& art) {
+        if (waitUntil([&] { return screen::board(client()) == art; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the board shows " << screen::board(client());
+    }
+
+    // As a person clicks: once the main window is shown active.
+    ::testing::AssertionResult open(const Dialog& dialog, XWindow& window) {
+        if (!findWindow(x_, mainTitle, main_) || !waitUntil([&] { return isActive(x_, main_.id); }))
+            return ::testing::AssertionFailure() << "no active main window";
+        clickOnMain(dialog.command.center());
+        if (!findWindow(x_, dialog.title, window))
+            return ::testing::AssertionFailure() << dialog.title << " did not open";
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult closeWithOk(const Dialog& dialog, const XWindow& window) {
+        clickIn(x_, window, device(dialog.ok));
+        if (!windowGone(x_, dialog.title))
+            return ::testing::AssertionFailure() << dialog.title << " did not close";
+        return ::testing::AssertionSuccess();
+    }
+
+  private:
+    // The main window's client area in logical pixels, as the screen
+    // readers in support/screen.h take it.
+    QImage client() const {
+        const QImage shot = x_.screenshot().copy(main_.client);
+        return scale_ == 1 ? shot : shot.scaled(473, 348);
+    }
+
+    XSession x_;
+    double scale_;
+    Child game_;
+    XWindow main_;
+    int height_ = 0;
+};
+
+const std::string emptyBoard = "......../......../......../......../......../........";
+
+XSession::Options underWindowManager(WindowManager windowManager) {
+    XSession::Options options;
+    options.windowManager = windowManager;
+    return options;
+}
+
+// ---- every window manager ----------------------------------------------------------
+
+class WindowManagers : public ::testing::TestWithParam<WindowManager> {};
+
+// The windows are centred with their frames, keep their fixed size, stay
+// where they were left when shown again, however they were closed, and the
+// board plays under every window manager.
+TEST_P(WindowManagers, OpenCentredAndStayWhereLeft) {
+    Desktop desktop(underWindowManager(GetParam()));
+    ASSERT_TRUE(desktop.started());
+    const QRect screen(QPoint(0, 0), desktop.x().screen());
+    EXPECT_TRUE(desktop.settlesCentredIn(mainTitle, screen, desktop.main()));
+    EXPECT_EQ(desktop.main().client.size(), QSize(473, 348));
+    const std::string hints = desktop.x().x({"xprop", "-id", desktop.main().id, "WM_NORMAL_HINTS"});
+    EXPECT_NE(hints.find("minimum size: 473 by 348"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("maximum size: 473 by 348"), std::string::npos) << hints;
+
+    for (const Dialog& dialog : {info, help}) {
+        SCOPED_TRACE(dialog.title);
+        XWindow first;
+        ASSERT_TRUE(desktop.open(dialog, first));
+        EXPECT_TRUE(desktop.settlesCentredIn(dialog.title, screen, first));
+        EXPECT_EQ(first.client.size(), dialog.client);
+        ASSERT_TRUE(desktop.closeWithOk(dialog, first));
+        // Shown again, closed by OK and by the close box in turn.
+        for (int again = 1; again <= 3; ++again) {
+            XWindow shown;
+            ASSERT_TRUE(desktop.open(dialog, shown));
+            sleepFor(0.2); // a window manager that moves it does so at once
+            ASSERT_TRUE(findWindow(desktop.x(), dialog.title, shown));
+            EXPECT_EQ(shown.frameRect(), first.frameRect()) << "showing " << again + 1;
+            if (again == 2) {
+                desktop.x().askToClose(shown.id);
+                ASSERT_TRUE(windowGone(desktop.x(), dialog.title));
+                // With no click between, the next click on the command would
+                // be the second of a double click.
+                sleepFor(0.5);
+            } else {
+                ASSERT_TRUE(desktop.closeWithOk(dialog, shown));
+            }
+        }
+        // Dragged by its caption bar and shown again: where it was dropped.
+        XWindow dragged;
+        ASSERT_TRUE(desktop.open(dialog, dragged));
+        dragByCaption(desktop.x(), dragged, {-90, 70});
+        const QPoint before = dragged.client.topLeft();
+        ASSERT_TRUE(desktop.comesToRest(dialog.title, dragged));
+        ASSERT_NE(dragged.client.topLeft(), before) << "the drag did not move it";
+        ASSERT_TRUE(desktop.closeWithOk(dialog, dragged));
+        XWindow dropped;
+        ASSERT_TRUE(desktop.open(dialog, dropped));
+        sleepFor(0.2);
+        ASSERT_TRUE(findWindow(desktop.x(), dialog.title, dropped));
+        EXPECT_EQ(dropped.frameRect(), dragged.frameRect()) << "not where it was dropped";
+        ASSERT_TRUE(desktop.closeWithOk(dialog, dropped));
+    }
+
+    desktop.play(games::quickWin);
+    EXPECT_TRUE(desktop.boardBecomes("......../......../Y......./Yb....../Yb....../Yb......"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, WindowManagers,
+                         ::testing::Values(WindowManager::openbox, WindowManager::xfwm4,
+                                           WindowManager::metacity, WindowManager::kwin,
+                                           WindowManager::icewm, WindowManager::fluxbox,
+                                           WindowManager::i3));
+
+// ---- two monitors --------------------------------------------------------------------
+
+const QRect left{0, 0, 1280, 1024}, right{1280, 0, 1280, 1024};
+
+XSession::Options twoMonitors(bool primaryOnTheRight) {
+    XSession::Options options;
+    options.screen = {2560, 1024};
+    options.monitors = {{"LEFT", left, !primaryOnTheRight}, {"RIGHT", right, primaryOnTheRight}};
+    return options;
+}
+
+// Moves the main window's frame into the middle of a monitor, as a drag would.
+void moveMainInto(Desktop& desktop, const QRect& monitor) {
+    const QPoint to = monitor.topLeft() + QPoint(300, 200);
+    xdo(desktop.x(),
+        {"windowmove", desktop.main().id, std::to_string(to.x()), std::to_string(to.y())});
+    ASSERT_TRUE(waitUntil([&] {
+        return findWindow(desktop.x(), mainTitle, desktop.main(), 0) &&
+               monitor.contains(desktop.main().frameRect());
+    })) << "the main window did not move";
+}
+
+// The game opens on the primary monitor, wherever that is, and its dialogs
+// on the main window's.
+TEST(TwoMonitors, TheMainWindowOpensOnThePrimaryMonitorAndTheDialogsBesideIt) {
+    for (bool onTheRight : {true, false}) {
+        SCOPED_TRACE(onTheRight ? "primary on the right" : "primary on the left");
+        const QRect primary = onTheRight ? right : left;
+        Desktop desktop(twoMonitors(onTheRight));
+        ASSERT_TRUE(desktop.started());
+        EXPECT_TRUE(desktop.settlesCentredIn(mainTitle, primary, desktop.main()));
+        XWindow dialog;
+        ASSERT_TRUE(desktop.open(info, dialog));
+        EXPECT_TRUE(desktop.settlesCentredIn(infoTitle, primary, dialog));
+        ASSERT_TRUE(desktop.closeWithOk(info, dialog));
+    }
+}
+
+// Moved to the other monitor, the main window takes the first showing of each
+// dialog along: moved before the first dialog opens, and between the two; a
+// dialog shown again stays where it was left.
+TEST(TwoMonitors, ADialogFirstOpensOnTheMonitorOfTheMainWindow) {
+    for (bool beforeTheFirst : {true, false}) {
+        SCOPED_TRACE(beforeTheFirst ? "moved before the first dialog" : "moved between the two");
+        Desktop desktop(twoMonitors(true));
+        ASSERT_TRUE(desktop.started());
+        XWindow first, second;
+        if (beforeTheFirst)
+            ASSERT_NO_FATAL_FAILURE(moveMainInto(desktop, left));
+        ASSERT_TRUE(desktop.open(info, first));
+        EXPECT_TRUE(desktop.settlesCentredIn(infoTitle, beforeTheFirst ? left : right, first));
+        ASSERT_TRUE(desktop.closeWithOk(info, first));
+        if (!beforeTheFirst)
+            ASSERT_NO_FATAL_FAILURE(moveMainInto(desktop, left));
+        ASSERT_TRUE(desktop.open(help, second));
+        EXPECT_TRUE(desktop.settlesCentredIn(helpTitle, left, second));
+        ASSERT_TRUE(desktop.closeWithOk(help, second));
+
+        XWindow again;
+        ASSERT_TRUE(desktop.open(info, again));
+        sleepFor(0.2);
+        ASSERT_TRUE(findWindow(desktop.x(), infoTitle, again));
+        EXPECT_EQ(again.frameRect(), first.frameRect()) << "shown again where it was left";
+        ASSERT_TRUE(desktop.closeWithOk(info, again));
+    }
+}
+
+// ---- scaled screens ------------------------------------------------------------------
+
+struct Scale {
+    const char* name;
+    double factor;
+    std::vector<std::string> environment, resources;
+};
+void PrintTo(const Scale& scale, std::ostream* out) {
+    *out << scale.name;
+}
+
+class ScaledScreens : public ::testing::TestWithParam<Scale> {};
+
+// The frame is counted in device pixels: the windows stand in the middle of
+// the screen to the pixel, and the board takes clicks where it is drawn.
+TEST_P(ScaledScreens, WindowsAreCentredToThePixel) {
+    XSession::Options options;
+    options.resources = GetParam().resources;
+    Desktop desktop(options, GetParam().environment, GetParam().factor);
+    ASSERT_TRUE(desktop.started());
+    const QRect screen(QPoint(0, 0), desktop.x().screen());
+    EXPECT_TRUE(desktop.settlesCentredIn(mainTitle, screen, desktop.main()));
+    const QPoint size = desktop.device({473, 348});
+    EXPECT_EQ(desktop.main().client.size(), QSize(size.x(), size.y()));
+    for (const Dialog& dialog : {info, help}) {
+        XWindow window;
+        ASSERT_TRUE(desktop.open(dialog, window));
+        EXPECT_TRUE(desktop.settlesCentredIn(dialog.title, screen, window));
+        ASSERT_TRUE(desktop.closeWithOk(dialog, window));
+    }
+    desktop.play({3});
+    EXPECT_TRUE(desktop.boardBecomes("......../......../......../......../......../..Y....."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, ScaledScreens,
+                         ::testing::Values(Scale{"1", 1, {}, {}},
+                                           Scale{"1.25", 1.25, {"QT_SCALE_FACTOR=1.25"}, {}},
+                                           Scale{"1.5", 1.5, {"QT_SCALE_FACTOR=1.5"}, {}},
+                                           Scale{"2", 2, {"QT_SCALE_FACTOR=2"}, {}},
+                                           Scale{"dpi144", 1.5, {}, {"Xft.dpi: 144"}}));
+
+} // namespace
