@@ -4,8 +4,7 @@
 #include "dialogs/Unit3.h"
 #include "game/wincheck.h"
 #include "layout.h"
-#include "readout.h"
-#include "widgets/accessible.h"
+#include "screenreader.h"
 #include "widgets/builtin.h"
 #include "widgets/modal.h"
 #include "widgets/picture.h"
@@ -49,38 +48,12 @@ struct Command {
     const char* image;
     Picture* TForm1::*picture;
     void (TForm1::*handler)();
-    const char* caption; // as a screen reader names it, the picture's lettering
-    const char* whatItDoes;
 };
 const Command commands[] = {
-    {"Image18",
-     {50, 8},
-     ":/assets/command-new-game.ppm",
-     &TForm1::Image18,
-     &TForm1::Image18Click,
-     "Neues Spiel",
-     "Leert das Brett; Spieler 1 (Gelb) beginnt"},
-    {"Image19",
-     {330, 8},
-     ":/assets/command-quit.ppm",
-     &TForm1::Image19,
-     &TForm1::Image19Click,
-     "Beenden",
-     "Beendet das Programm ohne Nachfrage"},
-    {"Image20",
-     {250, 8},
-     ":/assets/command-info.ppm",
-     &TForm1::Image20,
-     &TForm1::Image20Click,
-     "Info",
-     "Öffnet das Fenster mit Version und Hersteller"},
-    {"Image21",
-     {210, 24},
-     ":/assets/command-help.ppm",
-     &TForm1::Image21,
-     &TForm1::Image21Click,
-     "Hilfe",
-     "Öffnet die Hilfe zu Spielverlauf, Bedienung und Rechten"},
+    {"Image18", {50, 8}, ":/assets/command-new-game.ppm", &TForm1::Image18, &TForm1::Image18Click},
+    {"Image19", {330, 8}, ":/assets/command-quit.ppm", &TForm1::Image19, &TForm1::Image19Click},
+    {"Image20", {250, 8}, ":/assets/command-info.ppm", &TForm1::Image20, &TForm1::Image20Click},
+    {"Image21", {210, 24}, ":/assets/command-help.ppm", &TForm1::Image21, &TForm1::Image21Click},
 };
 
 } // namespace
@@ -107,47 +80,7 @@ void TForm1::createControls() {
     connect(check, &QAbstractButton::clicked, this, &TForm1::checkClick);
     connect(win, &QAbstractButton::clicked, this, &TForm1::winClick);
     check->setFocus(); // the first tab stop, focused when the window is first activated
-    createScreenReaderView();
-}
-
-// A screen reader finds the state of the game in a status line, the columns
-// as buttons, the board as a table of six rows by eight columns, then the
-// commands and the two buttons beyond the edge; the rods, ball pictures and
-// indicators are left out, the table and the status saying what they show.
-// The buttons, which hold the keyboard focus, describe the last move and the
-// state, so that a screen reader speaks each move as it is made.
-void TForm1::createScreenReaderView() {
-    status_ = new StatusLine(this, {0, 0, clientSize.width(), 48},
-                             [this] { return stateReadout(board_); });
-    CellTable::Cells cells;
-    cells.rows = game::rows;
-    cells.columns = game::columns;
-    cells.area = [](int row, int column) {
-        return QRect(cellPosition({column + 1, game::rows - row}), QSize(47, 47));
-    };
-    cells.name = [this](int row, int column) {
-        return cellReadout(board_, {column + 1, game::rows - row});
-    };
-    cells.rowName = [](int row) { return QString("Reihe %1").arg(game::rows - row); };
-    cells.columnName = [](int column) { return QString("Spalte %1").arg(column + 1); };
-    cells.press = [this](int, int column) { columnArea(column + 1)->press(); };
-    cells_ = new CellTable(this, "Spielbrett", std::move(cells));
-
-    std::vector<QObject*> children{status_};
-    for (int column = 1; column <= game::columns; ++column) {
-        columnArea(column)->setAccessibleName(QString("Spalte %1").arg(column));
-        children.push_back(columnArea(column));
-    }
-    children.push_back(cells_);
-    for (Picture* command : {Image18, Image21, Image20, Image19})
-        children.push_back(command);
-    check->setAccessibleName("Auf vier in einer Reihe prüfen");
-    win->setAccessibleName("Spiel sofort beenden, ohne Sieger");
-    for (OffscreenButton* button : {check, win}) {
-        button->description = [this] { return report(); };
-        children.push_back(button);
-    }
-    setAccessibleChildren(std::move(children));
+    screenReader_ = new ScreenReaderView(this);
 }
 
 void TForm1::createBoard() {
@@ -189,8 +122,6 @@ void TForm1::createCommands() {
             new Picture(this, command.name, command.position, builtInPicture(command.image));
         this->*command.picture = picture;
         connect(picture, &Picture::clicked, this, command.handler);
-        picture->setAccessibleName(command.caption);
-        picture->setAccessibleDescription(command.whatItDoes);
     }
 }
 
@@ -222,39 +153,14 @@ void TForm1::showBoard() {
         (this->*entry.area)->setEnabled(board_.columnsEnabled);
     setShown(spieler1, board_.indicator1Shown);
     setShown(spieler2, board_.indicator2Shown);
-    // A screen reader hears of the change once the event that made it is
-    // handled, the win check included.
-    if (QAccessible::isActive() && !reportDue_) {
-        reportDue_ = true;
-        QMetaObject::invokeMethod(this, &TForm1::tellScreenReader, Qt::QueuedConnection);
-    }
+    screenReader_->boardChanged();
 }
 
 void TForm1::dropInColumnOf(const Picture* area) {
     const int column = columnServedBy(area);
-    const bool placed = game::drop(board_, column);
-    if (QAccessible::isActive()) {
-        movedColumn_ = column;
-        placed_ = placed;
-    }
+    screenReader_->columnClicked(column, game::drop(board_, column));
     showBoard();
     check->click(); // the win check runs after every click on a column
-}
-
-QString TForm1::report() const {
-    return report_.isEmpty() ? stateReadout(board_) + '.' : report_;
-}
-
-void TForm1::tellScreenReader() {
-    reportDue_ = false;
-    report_ = movedColumn_ ? moveReadout(board_, movedColumn_, placed_) + ' ' : QString();
-    report_ += stateReadout(board_) + '.';
-    movedColumn_ = 0;
-    announce(status_, QAccessible::NameChanged);
-    status_->tell(report_);
-    cells_->changed();
-    announce(check, QAccessible::DescriptionChanged);
-    announce(win, QAccessible::DescriptionChanged);
 }
 
 void TForm1::Image10Click() {

@@ -9,10 +9,9 @@
 
 #include <array>
 
-class CellTable;
 class OffscreenButton;
 class Picture;
-class StatusLine;
+class ScreenReaderView;
 
 class TForm1 : public Form {
     Q_OBJECT
@@ -56,24 +55,14 @@ class TForm1 : public Form {
     void createBoard();
     void createCommands();
     void createBallPictures();
-    void createScreenReaderView();
     void paintEvent(QPaintEvent*) override;
     int columnServedBy(const Picture* area) const;
     void dropInColumnOf(const Picture* area);
     void showBoard();
-    void tellScreenReader();
-    QString report() const;
 
     game::Board board_;
     BallPictures balls_;
-
-    // What a screen reader is told, besides the controls' own names.
-    StatusLine* status_ = nullptr;
-    CellTable* cells_ = nullptr;
-    int movedColumn_ = 0; // the column clicked since the last report, if one listens
-    bool placed_ = false;
-    bool reportDue_ = false;
-    QString report_;
+    ScreenReaderView* screenReader_ = nullptr;
 };
 
 extern TForm1* Form1;

@@ -9,7 +9,7 @@ using game::Board;
 using game::Cell;
 
 QString place(Cell cell) {
-    return QString("Spalte %1, Reihe %2").arg(cell.column).arg(cell.row);
+    return readColumn(cell.column) + ", " + readRow(cell.row);
 }
 
 QString colourOf(Ball ball) {
@@ -20,16 +20,17 @@ QString player(int number) {
     return number == 1 ? "Spieler 1 (Gelb)" : "Spieler 2 (Blau)";
 }
 
-bool full(const Board& board) {
-    for (std::int32_t fill : board.columnFill)
-        if (fill < game::rows)
-            return false;
-    return true;
-}
-
 } // namespace
 
-QString cellReadout(const Board& board, Cell cell) {
+QString readColumn(int column) {
+    return QString("Spalte %1").arg(column);
+}
+
+QString readRow(int row) {
+    return QString("Reihe %1").arg(row);
+}
+
+QString readCell(const Board& board, Cell cell) {
     const Ball ball = board.ball(cell);
     QString said = place(cell) + ": ";
     if (ball == Ball::none)
@@ -44,9 +45,9 @@ QString cellReadout(const Board& board, Cell cell) {
     return said;
 }
 
-QString stateReadout(const Board& board) {
+QString readState(const Board& board) {
     if (board.columnsEnabled) {
-        if (full(board))
+        if (game::isFull(board))
             return "Das Brett ist voll, niemand hat gewonnen";
         return player(board.indicator1Shown ? 1 : 2) + " ist am Zug";
     }
@@ -66,9 +67,22 @@ QString stateReadout(const Board& board) {
     return player(winner) + " hat gewonnen mit " + line.join("; ") + " und " + last;
 }
 
-QString moveReadout(const Board& after, int column, bool placed) {
+QString readMove(const Board& after, int column, bool placed) {
     if (!placed)
-        return QString("Spalte %1 ist voll.").arg(column);
+        return readColumn(column) + " ist voll.";
     const Cell landed{column, after.columnFill[column - 1]};
     return colourOf(after.ball(landed)) + " in " + place(landed) + ".";
+}
+
+const ReadControl readControls[6] = {
+    {"Image18", "Neues Spiel", "Leert das Brett; Spieler 1 (Gelb) beginnt"},
+    {"Image19", "Beenden", "Beendet das Programm ohne Nachfrage"},
+    {"Image20", "Info", "Öffnet das Fenster mit Version und Hersteller"},
+    {"Image21", "Hilfe", "Öffnet die Hilfe zu Spielverlauf, Bedienung und Rechten"},
+    {"check", "Auf vier in einer Reihe prüfen", nullptr},
+    {"win", "Spiel sofort beenden, ohne Sieger", nullptr},
+};
+
+QString readBoard() {
+    return "Spielbrett";
 }

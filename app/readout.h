@@ -1,19 +1,37 @@
-// What a screen reader says of the board, in German as every text of the
-// game: a cell, whose turn it is or how the game ended, and the last move.
+// What a screen reader reads of the game, in German as every text of the
+// game: the columns, rows and cells, the commands, whose turn it is or how the
+// game ended, and the last move. Every word of it is here.
 #pragma once
 
 #include "game/board.h"
 
 #include <QString>
 
+// "Spalte 3" and "Reihe 2".
+QString readColumn(int column);
+QString readRow(int row);
+
 // "Spalte 3, Reihe 2: Gelb"; after the end of a game a ball also says whether
 // it lies on the winning line or was darkened.
-QString cellReadout(const game::Board& board, game::Cell cell);
+QString readCell(const game::Board& board, game::Cell cell);
 
 // "Spieler 1 (Gelb) ist am Zug", "Spieler 2 (Blau) hat gewonnen mit ...",
 // "Das Brett ist voll ...", or that the game was ended with no winner.
-QString stateReadout(const game::Board& board);
+QString readState(const game::Board& board);
 
 // Where the ball of a click on `column` fell, or that the column was full:
 // "Gelb in Spalte 3, Reihe 2." or "Spalte 3 ist voll."
-QString moveReadout(const game::Board& after, int column, bool placed);
+QString readMove(const game::Board& after, int column, bool placed);
+
+// A control of the main window as a screen reader names it, with what it does.
+struct ReadControl {
+    const char* control; // its object name
+    const char* name;
+    const char* whatItDoes; // or nothing
+};
+// The four commands, named after their lettering, and the two buttons beyond
+// the edge, named after what pressing them does.
+extern const ReadControl readControls[6];
+
+// The board's name.
+QString readBoard();

@@ -3,12 +3,24 @@
 #include "Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "widgets/accessible.h"
+#include "widgets/form.h"
+#include "widgets/modal.h"
 #include "widgets/placement.h"
+#include "widgets/x11lostwindows.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+// The toolkit's texts show only in the dialogs' context menus, so they are
+// loaded as the first dialog opens: start-up does not wait for them.
+void setUpForAllWindows() {
+    installAccessibleInterfaces();
+    closeFormsDestroyedFromOutside();
+    beforeFirstModalShowing(useGermanToolkitTexts);
+}
 
 void createWindows() {
     Form1 = new TForm1;

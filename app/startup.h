@@ -3,6 +3,12 @@
 
 class QApplication;
 
+// What the program sets up once for all its windows: the interfaces a
+// screen reader finds (made only when one asks), the closing of windows that
+// another client destroys, and, with the first dialog, the toolkit's own
+// texts in German.
+void setUpForAllWindows();
+
 // Creates the main window, then the help and the info dialog, hidden.
 void createWindows();
 // Shows the main window in the middle of the screen and gives it the focus.

@@ -60,6 +60,7 @@ std::vector<bool> shownNow(const std::vector<QWidget*>& all) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    setUpForAllWindows();
     createWindows();
     showMainWindow();
     if (!QTest::qWaitForWindowExposed(Form1))

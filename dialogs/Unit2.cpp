@@ -53,7 +53,6 @@ TForm2::TForm2(QWidget* owner) : Form(owner, dialogFrame) {
 }
 
 void TForm2::createControls() {
-    useGermanToolkitTexts();
     // Created in tab order: OK, the first, has the focus at the first showing.
     Button1 = new PushButton(this, "Button1", "OK", {136, 128, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);

@@ -48,8 +48,6 @@ TForm3::TForm3(QWidget* owner) : Form(owner, dialogFrame) {
 }
 
 void TForm3::createControls() {
-    useGermanToolkitTexts();
-
     // Created bottom to top: the button and the edits lie above the labels
     // and the logo, and "GmbH" covers the logo's lower right corner. OK is the
     // first control that takes the focus, so it has it at the first showing.

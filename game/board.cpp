@@ -1,5 +1,7 @@
 #include "board.h"
 
+#include <algorithm>
+
 namespace game {
 
 bool drop(Board& board, int column) {
@@ -40,6 +42,11 @@ void endOfGame(Board& board) {
 
 void newGame(Board& board) {
     board = Board{};
+}
+
+bool isFull(const Board& board) {
+    return std::all_of(board.columnFill.begin(), board.columnFill.end(),
+                       [](std::int32_t fill) { return fill == rows; });
 }
 
 } // namespace game

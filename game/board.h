@@ -10,7 +10,6 @@ namespace game {
 inline constexpr int columns = 8;
 inline constexpr int rows = 6;
 inline constexpr int cellCount = columns * rows;
-inline constexpr int lineCount = 84;
 
 // What one cell shows; at most one of its four pictures is ever shown.
 enum class Ball : std::uint8_t { none, bright1, bright2, dim1, dim2 };
@@ -53,5 +52,9 @@ void endOfGame(Board& board);
 
 // Back to the start state, from any phase.
 void newGame(Board& board);
+
+// Every column holds six balls: no column takes a ball any more. (There is no
+// draw: a full board simply rests until a new game.)
+bool isFull(const Board& board);
 
 } // namespace game

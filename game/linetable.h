@@ -15,6 +15,8 @@ inline constexpr Step rightward{1, 0};
 inline constexpr Step risingRight{1, 1};
 inline constexpr Step fallingRight{1, -1};
 
+inline constexpr int lineCount = 84;
+
 struct Line {
     Cell start;
     Step step;

@@ -257,74 +257,72 @@ TEST_F(Dialogs, PagesAreTheDialogsButtonFaceInsideTheirFrame) {
     }
 }
 
-// The context menus of the help boxes and the info edits speak German, and
-// offer only what a read-only box can do: copying once text is selected.
+// The entries of a box's context menu, by their text without the shortcut,
+// and whether each is enabled.
+std::map<QString, bool> menuEntries(QWidget* box) {
+    std::unique_ptr<QMenu> menu(
+        qobject_cast<QPlainTextEdit*>(box)
+            ? qobject_cast<QPlainTextEdit*>(box)->createStandardContextMenu()
+            : qobject_cast<QLineEdit*>(box)->createStandardContextMenu());
+    std::map<QString, bool> enabled;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            enabled[action->text().remove('&').section('\t', 0, 0)] = action->isEnabled();
+    return enabled;
+}
+
+const QString copy = "Kopieren", selectAll = QString::fromUtf8("Alles ausw\xc3\xa4hlen");
+
+// The context menus of the help boxes and the info edits, in an open dialog,
+// speak German, and offer only what a read-only box can do: copying once text
+// is selected.
 TEST_F(Dialogs, ContextMenusAreGermanAndOfferOnlyWhatAReadOnlyBoxCanDo) {
-    const QString copy = "Kopieren", selectAll = QString::fromUtf8("Alles ausw\xc3\xa4hlen");
-    const struct {
-        QWidget* box;
-        std::function<void()> selectSome;
-    } boxes[] = {
-        {Form2->Memo1, [] { Form2->Memo1->selectAll(); }},
-        {Form2->Memo4, [] { Form2->Memo4->selectAll(); }},
-        {Form3->Edit1, [] { Form3->Edit1->selectAll(); }},
-        {Form3->Edit2, [] { Form3->Edit2->selectAll(); }},
-    };
-    auto entries = [](QWidget* box) {
-        std::unique_ptr<QMenu> menu(
-            qobject_cast<QPlainTextEdit*>(box)
-                ? qobject_cast<QPlainTextEdit*>(box)->createStandardContextMenu()
-                : qobject_cast<QLineEdit*>(box)->createStandardContextMenu());
-        std::map<QString, bool> enabled; // by the entry's text, without its shortcut
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator())
-                enabled[action->text().remove('&').section('\t', 0, 0)] = action->isEnabled();
-        return enabled;
-    };
-    for (const auto& b : boxes) {
-        SCOPED_TRACE(qPrintable(b.box->objectName()));
-        for (const auto& [text, on] : entries(b.box)) {
+    const auto check = [](QWidget* box, const std::function<void()>& selectSome) {
+        SCOPED_TRACE(qPrintable(box->objectName()));
+        for (const auto& [text, on] : menuEntries(box)) {
             if (text != copy && text != selectAll) {
                 EXPECT_FALSE(on) << "offers " << qPrintable(text);
             }
         }
-        EXPECT_TRUE(entries(b.box).count(copy));
-        EXPECT_TRUE(entries(b.box)[selectAll]);
-        b.selectSome();
-        EXPECT_TRUE(entries(b.box)[copy]) << "copies what is selected";
-    }
+        EXPECT_TRUE(menuEntries(box).count(copy));
+        EXPECT_TRUE(menuEntries(box)[selectAll]);
+        selectSome();
+        EXPECT_TRUE(menuEntries(box)[copy]) << "copies what is selected";
+    };
+    openHelp([&] {
+        for (ReadOnlyBox* box : {Form2->Memo1, Form2->Memo4})
+            check(box, [box] { box->selectAll(); });
+    });
+    openInfo([&] {
+        for (ReadOnlyEdit* edit : {Form3->Edit1, Form3->Edit2})
+            check(edit, [edit] { edit->selectAll(); });
+    });
 }
 
-// Each dialog alone, opened first, has the German menus too (each test runs
-// in a process of its own under ctest, so nothing else loaded them).
-// `makeMenu` makes one dialog's controls and a context menu of one of its boxes.
-QStringList menuTextsWithOneDialog(const std::function<QMenu*()>& makeMenu) {
+// Whichever dialog opens first brings the German menus (each test runs in a
+// process of its own under ctest, so nothing else loaded them).
+class FirstDialog : public ::testing::TestWithParam<int> {};
+
+TEST_P(FirstDialog, BringsTheGermanMenus) {
     createWindows();
     showMainWindow();
-    QStringList texts;
-    QMenu* menu = makeMenu();
-    for (QAction* action : menu->actions())
-        texts << action->text().remove('&').section('\t', 0, 0);
-    delete menu; // before the box that owns it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Picture* command = GetParam() == 2 ? Form1->Image21 : Form1->Image20;
+    std::map<QString, bool> entries;
+    openedBy(
+        [&] {
+            QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                              command->geometry().center());
+        },
+        [&] {
+            entries =
+                menuEntries(GetParam() == 2 ? static_cast<QWidget*>(Form2->Memo1) : Form3->Edit1);
+        });
+    EXPECT_TRUE(entries.count(copy)) << "the menus are not German";
     destroyWindows();
-    return texts;
 }
 
-TEST(GermanMenus, ComeWithTheHelpDialogAlone) {
-    const QStringList texts = menuTextsWithOneDialog([] {
-        Form2->ensureControls();
-        return Form2->Memo1->createStandardContextMenu();
-    });
-    EXPECT_TRUE(texts.contains("Kopieren")) << qPrintable(texts.join(", "));
-}
-
-TEST(GermanMenus, ComeWithTheInfoDialogAlone) {
-    const QStringList texts = menuTextsWithOneDialog([] {
-        Form3->ensureControls();
-        return Form3->Edit1->createStandardContextMenu();
-    });
-    EXPECT_TRUE(texts.contains("Kopieren")) << qPrintable(texts.join(", "));
-}
+INSTANTIATE_TEST_SUITE_P(HelpOrInfo, FirstDialog, ::testing::Values(2, 3));
 
 // Every line of text fits its box on one line, in whichever font stood in.
 TEST_F(Dialogs, EveryTextFitsItsBox) {

@@ -1,17 +1,13 @@
 #include "form.h"
 
 #include "accessible.h"
-#include "destroyed.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <mutex>
 
-Form::Form(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {
-    installAccessibleInterfaces();
-    closeFormsDestroyedFromOutside();
-}
+Form::Form(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {}
 
 // A dialog is shown again later, in a window of its own, where it was; the
 // main window's close ends the program.
@@ -23,7 +19,7 @@ void Form::closeLostWindow() {
 
 void Form::setAccessibleChildren(std::vector<QObject*> inReadingOrder) {
     accessibleChildren_ = std::move(inReadingOrder);
-    announce(this, QAccessible::ObjectReorder);
+    tell(this, QAccessible::ObjectReorder);
 }
 
 // The controls are made as soon as the window has been asked to show itself:

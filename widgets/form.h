@@ -18,6 +18,7 @@ class Form : public QWidget {
     // What a screen reader finds in the window, in reading order; any other
     // control is left out, so that pictures of no meaning do not clutter it.
     const std::vector<QObject*>& accessibleChildren() const { return accessibleChildren_; }
+    void setAccessibleChildren(std::vector<QObject*> inReadingOrder);
     // Another client has destroyed the window on the display: closes the form
     // as its close box does and lets go of the window, so that showing the form
     // again makes a new one where it was.
@@ -27,7 +28,6 @@ class Form : public QWidget {
     // Makes the form's controls, bottom to top: the toolkit stacks later
     // siblings above earlier ones, for painting and for taking clicks alike.
     virtual void createControls() = 0;
-    void setAccessibleChildren(std::vector<QObject*> inReadingOrder);
 
   private:
     bool controlsMade_ = false;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -23,11 +24,19 @@ class HideWatcher : public QObject {
     QEventLoop& loop_;
 };
 
+std::function<void()> firstShowing;
+
 } // namespace
+
+void beforeFirstModalShowing(std::function<void()> prepare) {
+    firstShowing = std::move(prepare);
+}
 
 void showModally(QWidget* dialog) {
     if (dialog->isVisible())
         return;
+    if (firstShowing)
+        std::exchange(firstShowing, {})();
     placeForShowing(dialog, dialog->parentWidget());
     QWidget* const opener = QApplication::activeWindow();
     QEventLoop loop;

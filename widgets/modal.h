@@ -6,7 +6,13 @@
 // Escape does nothing and Enter clicks only the focused button.
 #pragma once
 
+#include <functional>
+
 class QWidget;
+
+// Has `prepare` run once, as the first dialog is about to show: what only the
+// dialogs need is made then, not at start.
+void beforeFirstModalShowing(std::function<void()> prepare);
 
 // Places the dialog (centred on its owner's monitor the first time, where it
 // was left later), shows it and returns when it is hidden, with the opener

@@ -1,6 +1,7 @@
 #include "picture.h"
 
-#include <QAccessible>
+#include "accessible.h"
+
 #include <QApplication>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -76,12 +77,9 @@ void Picture::changeEvent(QEvent* event) {
         QWidget::changeEvent(event);
         return;
     }
-    if (QAccessible::isActive()) {
-        QAccessible::State disabled;
-        disabled.disabled = true;
-        QAccessibleStateChangeEvent change(this, disabled);
-        QAccessible::updateAccessibility(&change);
-    }
+    QAccessible::State disabled;
+    disabled.disabled = true;
+    tellState(this, disabled);
 }
 
 void setShown(QWidget* control, bool shown) {

@@ -1,5 +1,7 @@
 #include "tabbednotebook.h"
 
+#include "accessible.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QPainter>
@@ -52,11 +54,8 @@ void TabbedNotebook::tellFocusedTab() {
     if (!QAccessible::isActive())
         return;
     QTimer::singleShot(0, tabs_, [tabs = tabs_] {
-        if (!tabs->hasFocus())
-            return;
-        QAccessibleEvent focus(tabs, QAccessible::Focus);
-        focus.setChild(tabs->currentIndex());
-        QAccessible::updateAccessibility(&focus);
+        if (tabs->hasFocus())
+            tell(tabs, QAccessible::Focus, tabs->currentIndex());
     });
 }
 

@@ -37,6 +37,7 @@ TEST(LateBridge, HearsOfTheActiveWindowAndTheFocusOnceItConnects) {
     char name[] = "a11y_tests";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    setUpForAllWindows();
     createWindows();
     showMainWindow();
     ASSERT_TRUE(QTest::qWaitFor(

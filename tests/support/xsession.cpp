@@ -171,48 +171,40 @@ Manager commandFor(WindowManager windowManager, bool focusNew) {
     return {};
 }
 
-// A session bus of its own; its address once it listens, or nothing.
-std::string startBus(Child& bus, const std::string& display) {
-    int addressPipe[2];
-    if (pipe2(addressPipe, O_CLOEXEC) != 0)
+// Starts a server that writes one line to its file descriptor 3 once it takes
+// connections (the X server its display number, a bus its address) and
+// returns that line, or nothing if none came within 20 s.
+std::string startAnnouncing(Child& server, const std::vector<std::string>& argv,
+                            const std::string& display, std::vector<std::pair<int, int>> fds = {}) {
+    int announcement[2];
+    if (pipe2(announcement, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
-    bus = Child({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"},
-                display, {{addressPipe[1], 3}});
-    close(addressPipe[1]);
-    std::string address;
-    pollfd written{addressPipe[0], POLLIN, 0};
+    fds.emplace_back(announcement[1], 3);
+    server = Child(argv, display, fds);
+    close(announcement[1]);
+    std::string line;
+    pollfd written{announcement[0], POLLIN, 0};
     for (char c = 0; c != '\n';) {
-        if (poll(&written, 1, 20000) <= 0 || read(addressPipe[0], &c, 1) != 1)
+        if (poll(&written, 1, 20000) <= 0 || read(announcement[0], &c, 1) != 1)
             break;
         if (c != '\n')
-            address += c;
+            line += c;
     }
-    close(addressPipe[0]);
-    return address;
+    close(announcement[0]);
+    return line;
 }
 
 } // namespace
 
 const char* nameOf(WindowManager windowManager) {
-    switch (windowManager) {
-    case WindowManager::none:
-        return "none";
-    case WindowManager::openbox:
-        return "openbox";
-    case WindowManager::xfwm4:
-        return "xfwm4";
-    case WindowManager::metacity:
-        return "metacity";
-    case WindowManager::kwin:
-        return "kwin_x11";
-    case WindowManager::icewm:
-        return "icewm";
-    case WindowManager::fluxbox:
-        return "fluxbox";
-    case WindowManager::i3:
-        return "i3";
-    }
-    return "?";
+    static const char* const names[] = {"none",     "openbox", "xfwm4",   "metacity",
+                                        "kwin_x11", "icewm",   "fluxbox", "i3"};
+    return names[int(windowManager)];
+}
+
+std::string startSessionBus(Child& bus, const std::string& display) {
+    return startAnnouncing(
+        bus, {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, display);
 }
 
 void sleepFor(double seconds) {
@@ -360,11 +352,6 @@ XSession::XSession(const Options& options) : options_(options), screen_(options.
 bool XSession::start() {
     windowManager_.kill();
     server_.kill();
-    // Xvfb picks a free display number itself and writes it to the pipe once
-    // it takes connections.
-    int numberPipe[2];
-    if (pipe2(numberPipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe");
     const std::string geometry =
         std::to_string(screen_.width()) + "x" + std::to_string(screen_.height()) + "x24";
     // -noreset: without it the server resets when its last client goes (the
@@ -374,21 +361,12 @@ bool XSession::start() {
                  std::to_string(++starts_) + ".log";
     logs_.push_back(serverLog_);
     const int log = logFile(serverLog_);
-    server_ =
-        Child({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", geometry, "-nolisten", "tcp"},
-              "", {{numberPipe[1], 3}, {log, STDERR_FILENO}});
+    // Xvfb picks a free display number itself, and writes it.
+    const std::string number = startAnnouncing(
+        server_,
+        {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", geometry, "-nolisten", "tcp"}, "",
+        {{log, STDERR_FILENO}});
     close(log);
-    close(numberPipe[1]);
-    // Xvfb writes the number once it takes connections.
-    std::string number;
-    pollfd written{numberPipe[0], POLLIN, 0};
-    for (char c = 0; c != '\n';) {
-        if (poll(&written, 1, 20000) <= 0 || read(numberPipe[0], &c, 1) != 1)
-            break;
-        if (c != '\n')
-            number += c;
-    }
-    close(numberPipe[0]);
     if (number.empty())
         return failed("the X server wrote no display number within 20 s; it said:" +
                       tailOf(serverLog_));
@@ -443,7 +421,7 @@ bool XSession::startWindowManager() {
                                          "XDG_CACHE_HOME=" + home_ + "/.cache",
                                          "XDG_DATA_HOME=" + home_ + "/.local/share"};
     if (manager.needsBus) {
-        const std::string address = bus_.pid() >= 0 ? busAddress_ : startBus(bus_, display_);
+        const std::string address = bus_.pid() >= 0 ? busAddress_ : startSessionBus(bus_, display_);
         if (address.empty())
             return failed("the window manager's session bus did not start");
         busAddress_ = address;

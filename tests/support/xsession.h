@@ -46,6 +46,10 @@ struct Output {
     std::string err;
 };
 
+// A session bus of its own, as a desktop session starts one; returns its
+// address once it listens, or nothing.
+std::string startSessionBus(Child& bus, const std::string& display);
+
 // Runs a short command to its end and returns what it printed.
 Output run(const std::vector<std::string>& argv, const std::string& display,
            bool withoutDisplay = false);

@@ -1,6 +1,7 @@
 // Runs the window tests that need a real X server and window manager: a
 // private Xvfb with openbox, and the program's windows on the toolkit's X11
 // platform, in this process.
+#include "app/startup.h"
 #include "support/xsession.h"
 
 #include <QApplication>
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
     QApplication app(argc, argv);
+    setUpForAllWindows();
     return RUN_ALL_TESTS();
 }

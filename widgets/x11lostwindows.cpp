@@ -1,4 +1,4 @@
-#include "destroyed.h"
+#include "x11lostwindows.h"
 
 #include "form.h"
 

@@ -1,0 +1,91 @@
+#include "screenreader.h"
+
+#include "Unit1.h"
+#include "layout.h"
+#include "readout.h"
+#include "widgets/accessible.h"
+#include "widgets/accessible/celltable.h"
+#include "widgets/accessible/statusline.h"
+#include "widgets/picture.h"
+#include "widgets/pushbutton.h"
+
+#include <QAccessible>
+
+namespace {
+
+// The board's cells row by row from the top, as a table reads.
+game::Cell cellAt(int row, int column) {
+    return {column + 1, game::rows - row};
+}
+
+} // namespace
+
+ScreenReaderView::ScreenReaderView(TForm1* form)
+    : QObject(form), form_(form), status_(new StatusLine(form, {0, 0, form->width(), 48}, [form] {
+          return readState(form->board());
+      })) {
+    CellTable::Cells cells;
+    cells.rows = game::rows;
+    cells.columns = game::columns;
+    cells.area = [](int row, int column) {
+        return QRect(cellPosition(cellAt(row, column)), QSize(47, 47));
+    };
+    cells.name = [form](int row, int column) {
+        return readCell(form->board(), cellAt(row, column));
+    };
+    cells.rowName = [](int row) { return readRow(game::rows - row); };
+    cells.columnName = [](int column) { return readColumn(column + 1); };
+    cells.press = [form](int, int column) { form->columnArea(column + 1)->press(); };
+    cells_ = new CellTable(form, readBoard(), std::move(cells));
+
+    for (const ReadControl& read : readControls) {
+        auto* control = form->findChild<QWidget*>(read.control, Qt::FindDirectChildrenOnly);
+        control->setAccessibleName(read.name);
+        if (read.whatItDoes)
+            control->setAccessibleDescription(read.whatItDoes);
+    }
+    std::vector<QObject*> children{status_};
+    for (int column = 1; column <= game::columns; ++column) {
+        form->columnArea(column)->setAccessibleName(readColumn(column));
+        children.push_back(form->columnArea(column));
+    }
+    children.push_back(cells_);
+    for (Picture* command : {form->Image18, form->Image21, form->Image20, form->Image19})
+        children.push_back(command);
+    for (OffscreenButton* button : {form->check, form->win}) {
+        button->description = [this] { return lastNews(); };
+        children.push_back(button);
+    }
+    form->setAccessibleChildren(std::move(children));
+}
+
+void ScreenReaderView::columnClicked(int column, bool placed) {
+    if (!QAccessible::isActive())
+        return;
+    clickedColumn_ = column;
+    placed_ = placed;
+}
+
+void ScreenReaderView::boardChanged() {
+    if (!QAccessible::isActive() || due_)
+        return;
+    due_ = true;
+    QMetaObject::invokeMethod(this, &ScreenReaderView::tellChanges, Qt::QueuedConnection);
+}
+
+QString ScreenReaderView::lastNews() const {
+    return news_.isEmpty() ? readState(form_->board()) + '.' : news_;
+}
+
+void ScreenReaderView::tellChanges() {
+    due_ = false;
+    const game::Board& board = form_->board();
+    news_ = clickedColumn_ ? readMove(board, clickedColumn_, placed_) + ' ' : QString();
+    news_ += readState(board) + '.';
+    clickedColumn_ = 0;
+    tell(status_, QAccessible::NameChanged);
+    status_->tell(news_);
+    cells_->tellChangedCells();
+    tell(form_->check, QAccessible::DescriptionChanged);
+    tell(form_->win, QAccessible::DescriptionChanged);
+}

@@ -1,0 +1,42 @@
+// What a screen reader finds in the main window beyond its controls: the
+// state of the game in a status line, the columns as buttons, the board as a
+// table of six rows by eight columns, then the commands and the two buttons
+// beyond the edge; the rods, ball pictures and indicators are left out, the
+// table and the status saying what they show. It reads all of it from the
+// board whenever it asks, and is told what changed after every event that
+// changed the board.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class CellTable;
+class StatusLine;
+class TForm1;
+
+class ScreenReaderView : public QObject {
+  public:
+    // Over the main window, once its controls are made.
+    explicit ScreenReaderView(TForm1* form);
+
+    // A click on `column` was handled; `placed` says whether a ball fell.
+    void columnClicked(int column, bool placed);
+    // The board changed: a screen reader, if one listens, is told what
+    // changed once the event that changed it is handled, the win check
+    // included.
+    void boardChanged();
+
+  private:
+    void tellChanges();
+    // The last move and the state, as the buttons that hold the keyboard
+    // focus describe them, so that a screen reader speaks each move.
+    QString lastNews() const;
+
+    TForm1* form_;
+    StatusLine* status_;
+    CellTable* cells_;
+    int clickedColumn_ = 0; // since the last telling, while one listens
+    bool placed_ = false;
+    bool due_ = false;
+    QString news_;
+};
