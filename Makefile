@@ -1,9 +1,9 @@
-# Set-up, build and test in one step each; see README.md.
-BUILD ?= build
+# Set-up, build and test in one step each; see README.md. The builds are the
+# presets in CMakePresets.json: plain (build/, the tests'), sanitize
+# (build-sanitize/), package (build-package/) and release (build-release/, the
+# benchmarks').
 JOBS ?= $(shell nproc)
 BENCH_RUNS ?= 20
-SANITIZE_BUILD ?= build-sanitize
-BENCH_BUILD ?= build-release
 
 .PHONY: all deps configure build run test sanitize-build test-sanitize soak soak-x soak-x-sanitize bench package pictures clean
 
@@ -12,74 +12,66 @@ all: build
 deps:
 	@tools/install-deps
 
-# The standard library checks every index of std::array and std::vector in the
-# builds that the tests run on, so that a test stops at an index out of range.
-CHECKED_FLAGS = -D_GLIBCXX_ASSERTIONS
-
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(CHECKED_FLAGS)" >/dev/null
+	@cmake --preset plain >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build --preset plain -j $(JOBS)
 
 run: build
-	$(BUILD)/zarvel
+	build/zarvel
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	ctest --preset plain -j $(JOBS)
 
-# Everything built with AddressSanitizer and UndefinedBehaviorSanitizer in a
-# build folder of its own, and the whole suite run on it; the first report ends
-# the run. Optimised as the package is, so that its checks (the hardening
-# lintian looks for among them) see the same program.
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
-	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+# The first report of the sanitizers ends the run; LeakSanitizer checks every
+# process at exit.
 sanitize-build: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) $(CHECKED_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
-	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
 
 test-sanitize: sanitize-build
-	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # Random play against the model: EVENTS events from SEED (a new seed, printed,
 # when none is given).
 EVENTS ?= 1000000
 soak: build
-	ZARVEL_SOAK_EVENTS=$(EVENTS) $(if $(SEED),ZARVEL_SOAK_SEED=$(SEED)) QT_QPA_PLATFORM=offscreen \
-		$(BUILD)/tests/window_tests --gtest_filter=RandomPlay.Soak
+	ZARVEL_SOAK_EVENTS=$(EVENTS) $(if $(SEED),ZARVEL_SOAK_SEED=$(SEED)) \
+		ctest --preset plain -R '^window.RandomPlay.Soak$$' -V
 
 # Random play on a real X server, with a window manager, against the built
 # program: X_EVENTS events from SEED (a new seed, printed, when none is given);
-# soak-x-sanitize plays against the sanitizer build.
+# soak-x-sanitize plays against the sanitizer build, in the sanitize preset's
+# environment.
 X_EVENTS ?= 20000
-SOAK_X = ZARVEL_SOAK_X_EVENTS=$(X_EVENTS) $(if $(SEED),ZARVEL_SOAK_X_SEED=$(SEED)) \
-	tests/e2e_tests --gtest_filter=DesktopSoak.Long
+SOAK_X = ZARVEL_SOAK_X_EVENTS=$(X_EVENTS) $(if $(SEED),ZARVEL_SOAK_X_SEED=$(SEED))
 soak-x: build
-	cd $(BUILD) && $(SOAK_X)
+	$(SOAK_X) ctest --preset plain -R '^e2e.DesktopSoak.Long$$' -V
 soak-x-sanitize: sanitize-build
-	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) $(SOAK_X)
+	$(SOAK_X) ctest --preset sanitize -R '^e2e.DesktopSoak.Long$$' -V
 
-# The benchmarks, from a Release build of their own; prints one table.
+# The benchmarks, from the release build; prints one table.
 bench: deps
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
 	@echo "| figure | floor | game | game / floor | target |"
 	@echo "|---|---|---|---|---|"
-	@$(BENCH_BUILD)/bench/move_bench --benchmark_min_time=0.2
-	@$(BENCH_BUILD)/bench/click_bench
-	@$(BENCH_BUILD)/bench/window_bench $(BENCH_RUNS)
+	@build-release/bench/move_bench --benchmark_min_time=0.2
+	@build-release/bench/click_bench
+	@build-release/bench/window_bench $(BENCH_RUNS)
 
-# A Debian package: build/zarvel_<version>_<arch>.deb
-package: build
-	cd $(BUILD) && cpack
+# A Debian package: build-package/zarvel_<version>_<arch>.deb
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
+	cd build-package && cpack
 
 # Draws the pictures under assets/ again; their output is committed.
 pictures: configure
-	@cmake --build $(BUILD) --target pictures
+	@cmake --build --preset plain --target pictures
 
-# Every build folder: the tests', the sanitizer's and the benchmarks'.
+# Every build folder: the tests', the sanitizer's, the package's and the
+# benchmarks'.
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)
+	rm -rf build build-sanitize build-package build-release

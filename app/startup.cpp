@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "version.h"
 #include "widgets/accessible.h"
 #include "widgets/form.h"
 #include "widgets/modal.h"

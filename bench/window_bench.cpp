@@ -4,6 +4,7 @@
 // memory from /proc, paints from the X server's damage reports.
 #include "support/games.h"
 #include "support/layout.h"
+#include "support/memory.h"
 #include "support/xsession.h"
 #include "table.h"
 
@@ -216,23 +217,15 @@ Started start(const Program& program, XSession& x, Probe& probe) {
     throw std::runtime_error(std::string(program.name) + " showed no first frame");
 }
 
-long kilobytes(const std::string& file, const std::string& key) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + ":", 0) == 0)
-            return std::atol(line.c_str() + key.size() + 1);
-    return -1;
-}
-
 struct Memory {
     double rss, hwm, pss; // MiB
 };
 
 Memory memoryOf(pid_t pid) {
     const std::string base = "/proc/" + std::to_string(pid);
-    return {kilobytes(base + "/status", "VmRSS") / 1024.0,
-            kilobytes(base + "/status", "VmHWM") / 1024.0,
-            kilobytes(base + "/smaps_rollup", "Pss") / 1024.0};
+    return {memory::kilobytes(base + "/status", "VmRSS") / 1024.0,
+            memory::kilobytes(base + "/status", "VmHWM") / 1024.0,
+            memory::kilobytes(base + "/smaps_rollup", "Pss") / 1024.0};
 }
 
 // CPU ticks of the whole process and context switches of all its threads.
@@ -252,8 +245,8 @@ std::pair<long, long> activity(pid_t pid) {
             if (task->d_name[0] == '.')
                 continue;
             const std::string status = base + "/task/" + task->d_name + "/status";
-            switches += kilobytes(status, "voluntary_ctxt_switches") +
-                        kilobytes(status, "nonvoluntary_ctxt_switches");
+            switches += memory::kilobytes(status, "voluntary_ctxt_switches") +
+                        memory::kilobytes(status, "nonvoluntary_ctxt_switches");
         }
         closedir(tasks);
     }

@@ -1,6 +1,7 @@
 #include "Unit3.h"
 
 #include "dialogframe.h"
+#include "version.h"
 #include "widgets/builtin.h"
 #include "widgets/picture.h"
 #include "widgets/pushbutton.h"

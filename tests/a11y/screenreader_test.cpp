@@ -1,8 +1,10 @@
 // The game as a screen reader meets it: the built program on a real AT-SPI
 // bus, read and played only through its accessibility tree, as Orca reads it.
 #include "atspi.h"
+#include "support/desktop.h"
 #include "support/games.h"
-#include "support/xsession.h"
+#include "support/readable.h"
+#include "support/xmain.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -12,21 +14,22 @@
 #include <string>
 #include <vector>
 
-extern XSession* session;
-
 namespace {
 
-const std::string mainTitle = "MOLVA-Software  ZARVEL";
-const std::string helpTitle = "ZARVEL  HILFE";
-const std::string infoTitle = "INFO";
-const std::string checkName = "Auf vier in einer Reihe prüfen";
-const std::string winName = "Spiel sofort beenden, ohne Sieger";
+using desktop::helpTitle;
+using desktop::infoTitle;
+using desktop::mainTitle;
+using readable::checkName;
+using readable::place;
+using readable::turnOf;
+using readable::winName;
 
-std::string turnOf(int player) {
-    return player == 1 ? "Spieler 1 (Gelb) ist am Zug" : "Spieler 2 (Blau) ist am Zug";
-}
-std::string place(int column, int row) {
-    return "Spalte " + std::to_string(column) + ", Reihe " + std::to_string(row);
+AtspiRole roleOf(readable::Role role) {
+    const AtspiRole roles[] = {
+        ATSPI_ROLE_STATUS_BAR, ATSPI_ROLE_PUSH_BUTTON, ATSPI_ROLE_TABLE, ATSPI_ROLE_PAGE_TAB_LIST,
+        ATSPI_ROLE_TEXT,       ATSPI_ROLE_LABEL,       ATSPI_ROLE_IMAGE,
+    }; // in the order of readable::Role
+    return roles[int(role)];
 }
 
 // What the board holds, kept by the test from the moves it makes: each cell's
@@ -176,23 +179,11 @@ void expectNamedWhereShowing(const Node& node, const std::string& path) {
 
 TEST_F(ScreenReader, FindsTheWindowAndEverythingInIt) {
     EXPECT_EQ(application_.children().size(), 1u) << "a dialog enters the tree when first opened";
-    const struct {
-        AtspiRole role;
-        std::string name;
-    } inReadingOrder[] = {
-        {ATSPI_ROLE_STATUS_BAR, turnOf(1)},      {ATSPI_ROLE_PUSH_BUTTON, "Spalte 1"},
-        {ATSPI_ROLE_PUSH_BUTTON, "Spalte 2"},    {ATSPI_ROLE_PUSH_BUTTON, "Spalte 3"},
-        {ATSPI_ROLE_PUSH_BUTTON, "Spalte 4"},    {ATSPI_ROLE_PUSH_BUTTON, "Spalte 5"},
-        {ATSPI_ROLE_PUSH_BUTTON, "Spalte 6"},    {ATSPI_ROLE_PUSH_BUTTON, "Spalte 7"},
-        {ATSPI_ROLE_PUSH_BUTTON, "Spalte 8"},    {ATSPI_ROLE_TABLE, "Spielbrett"},
-        {ATSPI_ROLE_PUSH_BUTTON, "Neues Spiel"}, {ATSPI_ROLE_PUSH_BUTTON, "Hilfe"},
-        {ATSPI_ROLE_PUSH_BUTTON, "Info"},        {ATSPI_ROLE_PUSH_BUTTON, "Beenden"},
-        {ATSPI_ROLE_PUSH_BUTTON, checkName},     {ATSPI_ROLE_PUSH_BUTTON, winName},
-    };
+    const std::vector<readable::Child> inReadingOrder = readable::mainWindowAtStart();
     const std::vector<Node> children = frame_.children();
-    ASSERT_EQ(children.size(), std::size(inReadingOrder));
+    ASSERT_EQ(children.size(), inReadingOrder.size());
     for (size_t i = 0; i < children.size(); ++i) {
-        EXPECT_EQ(children[i].role(), inReadingOrder[i].role) << i;
+        EXPECT_EQ(children[i].role(), roleOf(inReadingOrder[i].role)) << i;
         EXPECT_EQ(children[i].name(), inReadingOrder[i].name) << i;
     }
     expectNamedWhereShowing(application_, "");
@@ -224,13 +215,7 @@ TEST_F(ScreenReader, FindsTheWindowAndEverythingInIt) {
     EXPECT_EQ(cell(1, 1).extents().top() - cell(1, 2).extents().top(), 48);
     EXPECT_EQ(cell(1, 1).extents().size(), QSize(47, 47));
 
-    const std::pair<std::string, std::string> commands[] = {
-        {"Neues Spiel", "Leert das Brett; Spieler 1 (Gelb) beginnt"},
-        {"Hilfe", "Öffnet die Hilfe zu Spielverlauf, Bedienung und Rechten"},
-        {"Info", "Öffnet das Fenster mit Version und Hersteller"},
-        {"Beenden", "Beendet das Programm ohne Nachfrage"},
-    };
-    for (const auto& [name, whatItDoes] : commands) {
+    for (const auto& [name, whatItDoes] : readable::commands) {
         EXPECT_EQ(command(name).description(), whatItDoes);
         EXPECT_EQ(command(name).actions(), std::vector<std::string>{"Press"});
     }
@@ -312,8 +297,8 @@ TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
     const std::vector<Node> parts = help.children();
     ASSERT_EQ(parts.size(), 6u);
     EXPECT_EQ(parts[0].role(), ATSPI_ROLE_PAGE_TAB_LIST);
-    EXPECT_EQ(parts[0].name(), "Hilfeseiten");
-    const char* pages[] = {"Spielverlauf", "Bedienung", "Rechte", "MOLVA-Software"};
+    EXPECT_EQ(parts[0].name(), readable::helpPages);
+    const std::vector<std::string>& pages = readable::pages;
     const std::vector<Node> tabs = parts[0].children();
     ASSERT_EQ(tabs.size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -329,7 +314,7 @@ TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
     }
     EXPECT_EQ(parts[1].text().rfind("Die Spieler werfen abwechselnd", 0), 0u) << parts[1].text();
     EXPECT_EQ(parts[3].text(), "\n\n");
-    EXPECT_EQ(parts[3].description(), "Diese Seite ist leer.");
+    EXPECT_EQ(parts[3].description(), readable::emptyPage);
     EXPECT_TRUE(parts[5].is(ATSPI_STATE_FOCUSED)) << "OK";
     expectNamedWhereShowing(help, helpTitle);
 
@@ -362,22 +347,12 @@ TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
     const Node info = window(infoTitle);
     EXPECT_EQ(info.role(), ATSPI_ROLE_DIALOG);
     EXPECT_TRUE(info.is(ATSPI_STATE_MODAL));
-    const struct {
-        AtspiRole role;
-        std::string name, text;
-    } fromTheTop[] = {
-        {ATSPI_ROLE_LABEL, "Version 1.01", ""},
-        {ATSPI_ROLE_LABEL, "ZARVEL wurde programmiert von", ""},
-        {ATSPI_ROLE_IMAGE, "Logo MOLVA-Software", ""},
-        {ATSPI_ROLE_TEXT, "Rechtsform", "GmbH"},
-        {ATSPI_ROLE_TEXT, "Webadresse", "www.molva-software.example"},
-        {ATSPI_ROLE_PUSH_BUTTON, "OK", ""},
-    };
+    const std::vector<readable::Child>& fromTheTop = readable::infoFromTheTop;
     const std::vector<Node> shown = info.children();
     expectNamedWhereShowing(info, infoTitle);
-    ASSERT_EQ(shown.size(), std::size(fromTheTop));
+    ASSERT_EQ(shown.size(), fromTheTop.size());
     for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_EQ(shown[i].role(), fromTheTop[i].role) << i;
+        EXPECT_EQ(shown[i].role(), roleOf(fromTheTop[i].role)) << i;
         EXPECT_EQ(shown[i].name(), fromTheTop[i].name) << i;
         if (!fromTheTop[i].text.empty()) {
             EXPECT_EQ(shown[i].text(), fromTheTop[i].text);
@@ -464,7 +439,7 @@ TEST_F(ReadOnlyText, InTheHelpDialog) {
         tabs[i].press();
         pages.push_back(settled(helpTitle, pages.back()));
     }
-    for (const char* name : {"Spielverlauf", "Bedienung", "Rechte", "MOLVA-Software"})
+    for (const std::string& name : readable::pages)
         tryToChange(window(helpTitle).find(name, ATSPI_ROLE_TEXT));
     ASSERT_TRUE(closes(helpTitle));
     ASSERT_TRUE(opens("Hilfe", helpTitle));

@@ -7,7 +7,10 @@
 // looked at as a user would: it lives unless it was told to quit, "Info"
 // opens a normal, active dialog and Alt+F4 closes it, the board shown is one
 // that legal play can reach, nothing was printed, and memory stays flat.
+#include "support/desktop.h"
 #include "support/layout.h"
+#include "support/memory.h"
+#include "support/randomplay.h"
 #include "support/screen.h"
 #include "support/xsession.h"
 
@@ -31,9 +34,7 @@
 
 namespace {
 
-const std::string mainTitle = "MOLVA-Software  ZARVEL";
-const std::string helpTitle = "ZARVEL  HILFE";
-const std::string infoTitle = "INFO";
+using namespace desktop;
 
 // ---- the events ------------------------------------------------------------------
 
@@ -202,15 +203,6 @@ std::optional<std::string> illegal(const QImage& client) {
     if (!ended && (one ? yellow != blue : two && yellow != blue + 1))
         return "the indicator shows the wrong player: " + shown;
     return std::nullopt;
-}
-
-long residentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
 }
 
 // ---- the driver ----------------------------------------------------------------------
@@ -444,7 +436,7 @@ class Desktop {
         waitUntil([&] { return !illegal(board = x_->screenshot().copy(main.client)); });
         if (auto why = illegal(board))
             return failure(*why);
-        counts.rssLast = residentKiB(game_.pid());
+        counts.rssLast = memory::resident(game_.pid());
         if (!counts.rssFirst && counts.checks > 3)
             counts.rssFirst = counts.rssLast;
         return std::nullopt;
@@ -462,9 +454,7 @@ class Desktop {
         std::string all = "desktop " + x_->x({"xdotool", "get_desktop"}) + "active window " +
                           x_->x({"xdotool", "getactivewindow"});
         for (const std::string& title : {mainTitle, helpTitle, infoTitle}) {
-            const std::string ids = x_->x({"xdotool", "search", "--name", "^" + title + "$"});
-            std::istringstream each(ids);
-            for (std::string id; std::getline(each, id);)
+            for (const std::string& id : windowIdsOf(*x_, title, false))
                 all +=
                     title + " " + id + ": " + (state(id).empty() ? "withdrawn" : state(id)) +
                     " on desktop " +
@@ -498,13 +488,7 @@ class Desktop {
         return news.empty() ? "" : "\n" + news;
     }
     std::string search(const std::string& title, bool visible) {
-        std::vector<std::string> args{"xdotool", "search"};
-        if (visible)
-            args.push_back("--onlyvisible");
-        args.push_back("--name");
-        args.push_back("^" + title + "$");
-        const std::string ids = x_->x(args);
-        return ids.substr(0, ids.find('\n'));
+        return windowIdOf(*x_, title, visible);
     }
     // "Normal" or "Iconic" for a window the window manager knows (or knew,
     // if it is gone), "" for one not shown.
@@ -526,21 +510,7 @@ class Desktop {
                                       false);
         return id.empty() || state(id).empty() ? std::nullopt : std::optional(id);
     }
-    // Active as a user finds it: the window manager says so, or the keys go
-    // to it. Openbox, woken from a stop just after the program's window went
-    // and came back, at times gives the new window the keys and draws its
-    // frame active without saying so on the root window.
-    bool active(const std::string& id) {
-        if (id.empty())
-            return false;
-        for (const char* which : {"getactivewindow", "getwindowfocus"}) {
-            const std::string shown = x_->x({"xdotool", which});
-            if (!shown.empty() && std::isdigit(static_cast<unsigned char>(shown[0])) &&
-                std::stoul(shown) == std::stoul(id))
-                return true;
-        }
-        return false;
-    }
+    bool active(const std::string& id) { return isActive(*x_, id); }
     // A point of the event's target window's frame, or of the screen.
     QPoint point(const Event& e, double fx, double fy) {
         const QRect screen(QPoint(0, 0), x_->screen());
@@ -560,10 +530,7 @@ class Desktop {
         return {std::clamp(frame.left() + int(fx * frame.width()), 0, screen.width() - 1),
                 std::clamp(frame.top() + int(fy * frame.height()), 0, screen.height() - 1)};
     }
-    void xdo(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        x_->x(args);
-    }
+    void xdo(const std::vector<std::string>& args) { desktop::xdo(*x_, args); }
     static std::string num(long n) { return std::to_string(n); }
     static std::string place(const QRect& r) {
         return num(r.width()) + "x" + num(r.height()) + "+" + num(r.x()) + "+" + num(r.y());
@@ -582,14 +549,6 @@ class Desktop {
 // ---- runs --------------------------------------------------------------------------
 
 constexpr int checkEvery = 12;
-
-std::vector<Event> randomEvents(quint32 seed, long count) {
-    QRandomGenerator random(seed);
-    std::vector<Event> events;
-    for (long i = 0; i < count; ++i)
-        events.push_back(randomEvent(random));
-    return events;
-}
 
 // Plays the events, checking after every few and at the end; returns the
 // number of events played when a check failed, and why.
@@ -615,26 +574,20 @@ std::optional<std::pair<size_t, std::string>> play(const std::vector<Event>& eve
 
 // Drops events while the sequence still fails, within a budget of tries: a
 // run on a real desktop takes seconds, not microseconds.
-std::vector<Event> shorten(std::vector<Event> events, int tries) {
-    for (size_t chunk = events.size() / 2; chunk >= 1 && tries > 0; chunk /= 2) {
-        for (size_t start = 0; start + chunk <= events.size() && tries > 0; --tries) {
-            std::vector<Event> fewer = events;
-            fewer.erase(fewer.begin() + long(start), fewer.begin() + long(start + chunk));
+std::vector<Event> shorten(const std::vector<Event>& events, int tries) {
+    return randomplay::shorten<Event>(
+        events,
+        [](const std::vector<Event>& fewer) {
             Counts ignored;
-            if (auto failure = play(fewer, ignored)) {
-                fewer.resize(failure->first);
-                events = fewer;
-            } else {
-                start += chunk;
-            }
-        }
-    }
-    return events;
+            const auto failure = play(fewer, ignored);
+            return failure ? std::optional(failure->first) : std::nullopt;
+        },
+        tries);
 }
 
 void runSeed(quint32 seed, long count) {
     const auto began = std::chrono::steady_clock::now();
-    const std::vector<Event> events = randomEvents(seed, count);
+    const std::vector<Event> events = randomplay::eventsOf(seed, count, randomEvent);
     Counts counts;
     auto failure = play(events, counts);
     const double seconds =
@@ -660,14 +613,11 @@ void runSeed(quint32 seed, long count) {
         }
         const std::vector<Event> shortest =
             shortening && failing.size() <= recent ? shorten(failing, 12) : failing;
-        std::ostringstream replay;
-        for (const Event& e : shortest)
-            replay << "  " << e.text() << "\n";
         ADD_FAILURE() << "seed " << seed << ": after event " << failure->first << ": "
                       << failure->second << "\n"
                       << (shortest.size() < failing.size() ? "shortened to " : "the ")
                       << shortest.size() << " events:\n"
-                      << replay.str();
+                      << randomplay::listing(shortest);
         return;
     }
 #ifndef __SANITIZE_ADDRESS__ // the sanitizers keep freed memory aside on purpose
@@ -689,15 +639,12 @@ INSTANTIATE_TEST_SUITE_P(Fixed, DesktopSoakSeeds, ::testing::Range(1u, 5u));
 } // namespace
 
 // `make soak-x`: ZARVEL_SOAK_X_EVENTS events from ZARVEL_SOAK_X_SEED, or from
-// a new seed, printed; ctest leaves it out.
+// a new seed, printed; skipped otherwise.
 TEST(DesktopSoak, Long) {
-    bool given = false;
-    const long total = qEnvironmentVariableIntValue("ZARVEL_SOAK_X_EVENTS", &given);
-    ASSERT_TRUE(given && total > 0) << "run through `make soak-x`";
-    quint32 seed = quint32(qEnvironmentVariableIntValue("ZARVEL_SOAK_X_SEED", &given));
-    if (!given)
-        seed = QRandomGenerator::global()->generate();
+    const long total = qEnvironmentVariableIntValue("ZARVEL_SOAK_X_EVENTS");
+    if (total <= 0)
+        GTEST_SKIP() << "set ZARVEL_SOAK_X_EVENTS to soak";
+    const quint32 seed = randomplay::seedFrom("ZARVEL_SOAK_X_SEED");
     std::printf("soak-x: %ld events from seed %u\n", total, seed);
-    for (long done = 0, round = 0; done < total; done += 2000, ++round)
-        runSeed(seed + quint32(round), std::min(2000L, total - done));
+    randomplay::inRounds(total, seed, 2000, runSeed);
 }

@@ -1,9 +1,11 @@
 // The built program in a real window: a private X server with a window
 // manager, real mouse and key events, and only what the screen shows.
+#include "support/desktop.h"
 #include "support/games.h"
 #include "support/layout.h"
 #include "support/screen.h"
 #include "support/xsession.h"
+#include "version.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -19,9 +21,7 @@
 
 namespace {
 
-const std::string mainTitle = "MOLVA-Software  ZARVEL";
-const std::string helpTitle = "ZARVEL  HILFE";
-const std::string infoTitle = "INFO";
+using namespace desktop;
 
 using layout::inColumn;
 const QPoint newGame = layout::newGame.center(), quit = layout::quit.center(),
@@ -54,20 +54,14 @@ class RealWindow : public ::testing::Test {
     // Keys go to the active window: wait until the window manager has given
     // the main window the focus, as a person would before typing.
     bool mainWindowActive() {
-        return waitUntil([&] {
-            const std::string active = x_->x({"xdotool", "getactivewindow"});
-            return !active.empty() && std::stoul(active) == std::stoul(main_.id);
-        });
+        return waitUntil([&] { return isActive(*x_, main_.id); });
     }
 
     // Reads the main window's place afresh: whether its frame stands in the
     // middle of the 1280 x 1024 screen. A window whose frame the window
     // manager told late moves there once it is painted.
     bool mainFrameCentred() {
-        if (!findWindow(*x_, mainTitle, main_, 1))
-            return false;
-        const QRect frame = main_.frameRect();
-        return frame.topLeft() == QPoint((1280 - frame.width()) / 2, (1024 - frame.height()) / 2);
+        return findWindow(*x_, mainTitle, main_, 1) && centredIn(main_, {0, 0, 1280, 1024});
     }
 
     // The sentinel after an input that should change nothing: the help
@@ -98,19 +92,11 @@ class RealWindow : public ::testing::Test {
         return ::testing::AssertionFailure() << "the board shows " << board();
     }
 
-    std::string xdo(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        return x_->x(args);
-    }
-    void moveTo(const XWindow& w, QPoint at) {
-        const QPoint p = w.client.topLeft() + at;
-        xdo({"mousemove", std::to_string(p.x()), std::to_string(p.y())});
-    }
+    std::string xdo(const std::vector<std::string>& args) { return desktop::xdo(*x_, args); }
+    void moveTo(const XWindow& w, QPoint at) { desktop::moveTo(*x_, w, at); }
     void clickAt(QPoint at, int button = 1) { clickIn(main_, at, button); }
     void clickIn(const XWindow& w, QPoint at, int button = 1) {
-        moveTo(w, at);
-        xdo({"mousedown", std::to_string(button)});
-        xdo({"mouseup", std::to_string(button)});
+        desktop::clickIn(*x_, w, at, button);
     }
     void doubleClickAt(QPoint at) {
         moveTo(main_, at);
@@ -323,10 +309,7 @@ TEST_F(RealWindow, HelpDialogIsModalAndKeepsPageAndPlace) {
     XWindow dialog;
     ASSERT_TRUE(openDialog(help, helpTitle, dialog));
     EXPECT_TRUE(waitUntil([&] { // as for the main window, a late frame is centred once known
-        if (!findWindow(*x_, helpTitle, dialog, 1))
-            return false;
-        const QRect frame = dialog.frameRect();
-        return frame.topLeft() == QPoint((1280 - frame.width()) / 2, (1024 - frame.height()) / 2);
+        return findWindow(*x_, helpTitle, dialog, 1) && centredIn(dialog, {0, 0, 1280, 1024});
     })) << "dialog frame at "
         << dialog.frameRect().x() << "," << dialog.frameRect().y();
     EXPECT_EQ(dialog.client.size(), QSize(356, 157));
@@ -533,7 +516,7 @@ TEST(CommandLine, HelpAndVersionAnswerInOneLine) {
     const struct {
         const char* argument;
         const char* says;
-    } cases[] = {{"--help", "usage: zarvel"}, {"--version", "zarvel 1.01"}};
+    } cases[] = {{"--help", "usage: zarvel"}, {"--version", "zarvel " ZARVEL_VERSION}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         const Output alone = run({ZARVEL_BINARY, c.argument}, "", true);
@@ -574,13 +557,6 @@ TEST(Display, WhenTheXServerEndsTheProgramSaysSo) {
                            std::istreambuf_iterator<char>());
     unlink(errors);
     EXPECT_NE(said.find("The X11 connection broke"), std::string::npos) << said;
-}
-
-TEST(Display, MissingDisplayIsOneLineAndStatusOne) {
-    const Output run_ = run({ZARVEL_BINARY}, "", true);
-    EXPECT_EQ(run_.status, 1);
-    EXPECT_EQ(std::count(run_.err.begin(), run_.err.end(), '\n'), 1) << run_.err;
-    EXPECT_EQ(run_.err.rfind("zarvel: ", 0), 0u) << run_.err;
 }
 
 } // namespace

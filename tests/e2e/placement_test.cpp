@@ -247,13 +247,15 @@ TEST(TwoMonitors, ADialogFirstOpensOnTheMonitorOfTheMainWindow) {
         Desktop desktop(twoMonitors(true));
         ASSERT_TRUE(desktop.started());
         XWindow first, second;
-        if (beforeTheFirst)
+        if (beforeTheFirst) {
             ASSERT_NO_FATAL_FAILURE(moveMainInto(desktop, left));
+        }
         ASSERT_TRUE(desktop.open(info, first));
         EXPECT_TRUE(desktop.settlesCentredIn(infoTitle, beforeTheFirst ? left : right, first));
         ASSERT_TRUE(desktop.closeWithOk(info, first));
-        if (!beforeTheFirst)
+        if (!beforeTheFirst) {
             ASSERT_NO_FATAL_FAILURE(moveMainInto(desktop, left));
+        }
         ASSERT_TRUE(desktop.open(help, second));
         EXPECT_TRUE(desktop.settlesCentredIn(helpTitle, left, second));
         ASSERT_TRUE(desktop.closeWithOk(help, second));

@@ -3,6 +3,7 @@
 # the desktop entry and the AppStream metainfo pass their validators.
 set -euo pipefail
 build="$1"
+version="$2"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -22,4 +23,10 @@ appstreamcli validate --no-net "$prefix/share/metainfo/example.molva_software.za
     >/dev/null || { appstreamcli validate --no-net \
     "$prefix/share/metainfo/example.molva_software.zarvel.metainfo.xml"; status=1; }
 man -l "$prefix/share/man/man6/zarvel.6.gz" >/dev/null 2>&1 || { echo "man page does not render"; status=1; }
+# The version the program carries, in its man page and its release record.
+zcat "$prefix/share/man/man6/zarvel.6.gz" | head -1 | grep -q "\"ZARVEL $version\"" ||
+    { echo "the man page is not of version $version"; status=1; }
+grep -q "<release version=\"$version\"" \
+    "$prefix/share/metainfo/example.molva_software.zarvel.metainfo.xml" ||
+    { echo "the metainfo names no release $version"; status=1; }
 exit "$status"

@@ -4,10 +4,11 @@
 # and lets lintian check it: it must report nothing, not even an info.
 set -euo pipefail
 build="$1"
+version="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 (cd "$build" && cpack -B "$scratch" >/dev/null)
-deb=$(ls "$scratch"/zarvel_1.01_*.deb)
+deb=$(ls "$scratch"/zarvel_"$version"_*.deb)
 dpkg-deb -x "$deb" "$scratch/root"
 status=0
 for file in usr/games/zarvel usr/share/applications/zarvel.desktop \

@@ -1,11 +1,10 @@
 #!/bin/bash
 # The Debian package and the installed program come out the same, byte for
 # byte, from two builds in folders of different paths made at different
-# times: the build that `make` made (the one `make package` packs) and a
-# build of the program alone, made now from a copy of the sources dated the
-# time of the copy, as after a fresh checkout, with the same build type and
-# flags. The copy builds while the first build is packed. On a difference it
-# names the files that differ.
+# times: the plain build that `make` made and the package build (the program
+# alone, the preset `make package` uses), made now from a copy of the sources
+# dated the time of the copy, as after a fresh checkout. The copy builds while
+# the first build is packed. On a difference it names the files that differ.
 set -euo pipefail
 source="$1"
 build="$2"
@@ -13,7 +12,6 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 unset SOURCE_DATE_EPOCH # the date must come from the last commit
 
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 copy="$scratch/a/copy/in/a/longer/path"
 
 # The sources as they stand in the work tree, with their history.
@@ -22,13 +20,9 @@ mkdir -p "$copy"
     tar --null -T - -cf -) | tar -xmf - -C "$copy"
 cp -a "$source/.git" "$copy/.git"
 {
-    cmake -S "$copy" -B "$copy/build" -DBUILD_TESTING=OFF \
-        -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" \
-        -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(cached CMAKE_EXE_LINKER_FLAGS)" &&
-        cmake --build "$copy/build" -j "$(nproc)" &&
-        (cd "$copy/build" && cpack -B "$scratch/second") &&
-        cmake --install "$copy/build" --prefix "$scratch/second/installed"
+    (cd "$copy" && cmake --preset package && cmake --build --preset package -j "$(nproc)") &&
+        (cd "$copy/build-package" && cpack -B "$scratch/second") &&
+        cmake --install "$copy/build-package" --prefix "$scratch/second/installed"
 } >"$scratch/second.log" 2>&1 &
 second=$!
 
@@ -58,7 +52,7 @@ one="$(ls "$scratch"/first/zarvel_*.deb)"
 two="$(ls "$scratch"/second/zarvel_*.deb)"
 status=0
 if ! cmp -s "$one" "$two"; then
-    echo "the packages of $build and $copy/build differ:"
+    echo "the packages of $build and $copy/build-package differ:"
     explain "$one" "$two"
     status=1
 fi

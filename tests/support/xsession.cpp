@@ -430,35 +430,40 @@ bool XSession::startWindowManager() {
     const int log = logFile(windowManagerLog_);
     windowManager_ = Child(manager.argv, display_, {{log, STDERR_FILENO}}, false, environment);
     close(log);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (windowManager_.wait(0) != -1)
-            return failed("the window manager gave up on " + display_);
-        // Two servers started at the same moment can end up on one display:
-        // openbox says which process it is.
-        const auto pidIs = [](pid_t pid) {
-            return "_OPENBOX_PID(CARDINAL) = " + std::to_string(pid) + "\n";
-        };
-        const std::string openbox = x({"xprop", "-root", "_OPENBOX_PID"});
-        if (options_.windowManager == WindowManager::openbox &&
-            openbox.find("_OPENBOX_PID(CARDINAL) = ") == 0 &&
-            openbox != pidIs(windowManager_.pid()) && openbox != pidIs(killedWindowManager_))
-            return failed("another session's window manager is on " + display_);
-        if (options_.windowManager == WindowManager::openbox &&
-            openbox != pidIs(windowManager_.pid())) {
-            sleepFor(0.01);
-            continue;
+    std::string why; // it will not
+    const bool announced = waitUntil([&] {
+        if (windowManager_.wait(0) != -1) {
+            why = "the window manager gave up on " + display_;
+            return true;
         }
-        const std::string announced = x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
-        const size_t at = announced.find("window id # ");
-        if (at != std::string::npos) {
-            const std::string check = announced.substr(at + 12, announced.find('\n') - at - 12);
-            if (windowManagerAnnounced(check))
-                return framesAWindow();
-        }
-        sleepFor(0.01);
+        if (options_.windowManager == WindowManager::openbox)
+            return openboxIsOurs(why);
+        const std::string root = x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        const size_t at = root.find("window id # ");
+        return at != std::string::npos &&
+               windowManagerAnnounced(root.substr(at + 12, root.find('\n') - at - 12));
+    });
+    if (!why.empty())
+        return failed(why);
+    if (!announced)
+        return failed("the window manager did not announce itself on " + display_);
+    return framesAWindow();
+}
+
+// Two servers started at the same moment can end up on one display: openbox
+// says which process it is. One killed before leaves its word behind.
+bool XSession::openboxIsOurs(std::string& why) {
+    const auto pidIs = [](pid_t pid) {
+        return "_OPENBOX_PID(CARDINAL) = " + std::to_string(pid) + "\n";
+    };
+    const std::string said = x({"xprop", "-root", "_OPENBOX_PID"});
+    if (said == pidIs(windowManager_.pid()))
+        return true;
+    if (said.find("_OPENBOX_PID(CARDINAL) = ") == 0 && said != pidIs(killedWindowManager_)) {
+        why = "another session's window manager is on " + display_;
+        return true;
     }
-    return failed("the window manager did not announce itself on " + display_);
+    return false;
 }
 
 // A window manager announces itself with a window of its own, named on the
@@ -491,10 +496,9 @@ bool XSession::framesAWindow() {
             return windowGone(*this, title) || failed("the probe window stayed on " + display_);
         }
         // What the probe came to: mapped but not framed, not mapped, or gone.
-        const std::string ids = x({"xdotool", "search", "--name", "^" + title + "$"});
-        saw = ids.empty() ? "no probe window at all" : "";
-        if (!ids.empty()) {
-            const std::string id = ids.substr(0, ids.find('\n'));
+        const std::string id = windowIdOf(*this, title, false);
+        saw = id.empty() ? "no probe window at all" : "";
+        if (!id.empty()) {
             saw = "its window " + id + " " +
                   x({"sh", "-c", "xwininfo -id " + id + " | grep -E 'Map State|Absolute'"}) +
                   x({"xprop", "-id", id, "_NET_FRAME_EXTENTS", "WM_STATE"});
@@ -627,16 +631,30 @@ int field(const std::string& text, const char* name) {
 
 } // namespace
 
+std::vector<std::string> windowIdsOf(const XSession& session, const std::string& title,
+                                     bool visibleOnly) {
+    std::vector<std::string> args{"xdotool", "search", "--name", exactTitle(title)};
+    if (visibleOnly)
+        args.insert(args.begin() + 2, "--onlyvisible");
+    std::istringstream found(session.x(args));
+    std::vector<std::string> ids;
+    for (std::string id; std::getline(found, id);)
+        ids.push_back(id);
+    return ids;
+}
+
+std::string windowIdOf(const XSession& session, const std::string& title, bool visibleOnly) {
+    const std::vector<std::string> ids = windowIdsOf(session, title, visibleOnly);
+    return ids.empty() ? std::string() : ids.front();
+}
+
 bool findWindow(const XSession& session, const std::string& title, XWindow& window, double seconds,
                 bool framed) {
-    const std::string pattern = exactTitle(title);
     return waitUntil(
         [&] {
-            const std::string ids =
-                session.x({"xdotool", "search", "--onlyvisible", "--name", pattern});
-            if (ids.empty())
+            window.id = windowIdOf(session, title);
+            if (window.id.empty())
                 return false;
-            window.id = ids.substr(0, ids.find('\n'));
             const std::string info = session.x({"xwininfo", "-id", window.id});
             window.client =
                 QRect(field(info, "Absolute upper-left X"), field(info, "Absolute upper-left Y"),
@@ -663,10 +681,5 @@ bool findWindow(const XSession& session, const std::string& title, XWindow& wind
 }
 
 bool windowGone(const XSession& session, const std::string& title, double seconds) {
-    const std::string pattern = exactTitle(title);
-    return waitUntil(
-        [&] {
-            return session.x({"xdotool", "search", "--onlyvisible", "--name", pattern}).empty();
-        },
-        seconds, 0.01);
+    return waitUntil([&] { return windowIdOf(session, title).empty(); }, seconds, 0.01);
 }

@@ -112,6 +112,7 @@ class XSession {
     bool setUpScreen();
     bool startWindowManager();
     bool windowManagerAnnounced(const std::string& checkWindow);
+    bool openboxIsOurs(std::string& why);
     bool framesAWindow();
     bool failed(const std::string& why);
 
@@ -138,6 +139,12 @@ struct XWindow {
     QMargins frame; // as the window manager tells it, or the window tree shows it
     QRect frameRect() const { return client.marginsAdded(frame); }
 };
+
+// The windows with this exact title, shown only or all, as xdotool finds
+// them, and the first of them (nothing when there is none).
+std::vector<std::string> windowIdsOf(const XSession& session, const std::string& title,
+                                     bool visibleOnly = true);
+std::string windowIdOf(const XSession& session, const std::string& title, bool visibleOnly = true);
 
 // Waits up to `seconds` for a visible window with this exact title, framed by
 // the window manager unless `framed` is false (with no window manager). A

@@ -6,20 +6,18 @@
 #include "app/startup.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
-#include "support/xsession.h"
+#include "support/desktop.h"
+#include "support/xmain.h"
 #include "widgets/modal.h"
 #include "widgets/tabbednotebook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
-
-extern XSession* session;
 
 namespace {
 
@@ -31,11 +29,6 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
         warnings << message;
 }
 
-// Waits, handling this process's own events, until `done` holds.
-bool eventually(const std::function<bool()>& done, int seconds = 20) {
-    return QTest::qWaitFor(done, seconds * 1000);
-}
-
 std::string xprop(const std::string& id, const char* property) {
     return session->x({"xprop", "-id", id, property});
 }
@@ -43,8 +36,7 @@ bool iconic(const std::string& id) {
     return xprop(id, "WM_STATE").find("Iconic") != std::string::npos;
 }
 bool active(const std::string& id) {
-    const std::string shown = session->x({"xdotool", "getactivewindow"});
-    return !shown.empty() && std::stoul(shown) == std::stoul(id);
+    return desktop::isActive(*session, id);
 }
 
 class Desktop : public ::testing::Test {

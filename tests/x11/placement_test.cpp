@@ -5,35 +5,22 @@
 #include "app/startup.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
-#include "support/xsession.h"
+#include "support/desktop.h"
+#include "support/xmain.h"
 #include "widgets/placement.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
-
-extern XSession* session;
 
 namespace {
 
 const QRect screen{0, 0, 1280, 1024};
 
-// Waits for the window manager to show a window of this title, handling this
-// process's own events meanwhile: the window is this process's.
-bool shownAs(const std::string& title, XWindow& window, double seconds = 10) {
-    for (QDeadlineTimer deadline(int(seconds * 1000)); !deadline.hasExpired();) {
-        QTest::qWait(10); // waiting sends the toolkit's requests to the server
-        if (findWindow(*session, title, window, 0.02))
-            return true;
-    }
-    return false;
-}
-
-bool centred(const XWindow& window) {
-    const QRect frame = window.frameRect();
-    return frame.topLeft() == centredFramePosition(screen, frame.size());
+// Whether the window manager shows a window of this title, as `window`.
+bool shownAs(const std::string& title, XWindow& window) {
+    return findWindow(*session, title, window, 0);
 }
 
 class Placement : public ::testing::Test {
@@ -59,8 +46,9 @@ TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
             window->show();
         }
         XWindow shown;
-        ASSERT_TRUE(shownAs(window->windowTitle().toStdString(), shown));
-        EXPECT_TRUE(centred(shown))
+        ASSERT_TRUE(
+            eventually([&] { return shownAs(window->windowTitle().toStdString(), shown); }));
+        EXPECT_TRUE(desktop::centredIn(shown, screen))
             << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
         const std::string hints = session->x({"xprop", "-id", shown.id, "WM_NORMAL_HINTS"});
         const QPoint frame = shown.frameRect().topLeft();
@@ -83,22 +71,19 @@ TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
     session->resumeWindowManager();
     Form3->show();
     XWindow shown;
-    bool ok = false;
-    for (QDeadlineTimer deadline(20000); !ok && !deadline.hasExpired();)
-        ok = shownAs("INFO", shown, 0.05) && centred(shown);
-    EXPECT_TRUE(ok) << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
-    // And it shows its contents: "Version 1.01" in white at the top.
-    bool painted = false;
-    for (QDeadlineTimer deadline(5000); !painted && !deadline.hasExpired();) {
-        QTest::qWait(20);
+    EXPECT_TRUE(eventually([&] {
+        return shownAs("INFO", shown) && desktop::centredIn(shown, screen);
+    })) << "frame at "
+        << shown.frameRect().x() << "," << shown.frameRect().y();
+    // And it shows its contents: its version in white at the top.
+    EXPECT_TRUE(eventually([&] {
         const QImage top = session->screenshot().copy(shown.client).copy(100, 8, 80, 13);
         int white = 0;
         for (int y = 0; y < top.height(); ++y)
             for (int x = 0; x < top.width(); ++x)
                 white += qGray(top.pixel(x, y)) > 200;
-        painted = white > 20;
-    }
-    EXPECT_TRUE(painted) << "the dialog's contents were never painted";
+        return white > 20;
+    })) << "the dialog's contents were never painted";
 }
 
 // Another client has put a malformed frame on the window (a single value)
@@ -111,10 +96,11 @@ TEST_F(Placement, AMalformedFrameIsTakenForNone) {
     showMainWindow();
     session->resumeWindowManager();
     XWindow shown;
-    bool ok = false;
-    for (QDeadlineTimer deadline(20000); !ok && !deadline.hasExpired();)
-        ok = shownAs(Form1->windowTitle().toStdString(), shown, 0.05) && centred(shown);
-    EXPECT_TRUE(ok) << "frame at " << shown.frameRect().x() << "," << shown.frameRect().y();
+    EXPECT_TRUE(eventually([&] {
+        return shownAs(Form1->windowTitle().toStdString(), shown) &&
+               desktop::centredIn(shown, screen);
+    })) << "frame at "
+        << shown.frameRect().x() << "," << shown.frameRect().y();
 }
 
 // With a window manager that answers late, the main window still paints
@@ -129,8 +115,7 @@ TEST_F(Placement, AMainWindowFramedLateMakesItsBallPictures) {
             count += child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow();
         return count;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controls() == 217; }, 20000))
-        << controls() << " controls";
+    EXPECT_TRUE(eventually([&] { return controls() == 217; })) << controls() << " controls";
 }
 
 } // namespace

@@ -276,6 +276,24 @@ TEST(EndOfGame, LeavesMarkedCellsOfEitherPlayerBright) {
     EXPECT_EQ(board.ball({2, 1}), Ball::bright2);
 }
 
+// Full means no column takes a ball: one short of 48 is not, nor a won game.
+TEST(FullBoard, IsEveryColumnHoldingSix) {
+    const std::vector<int> allButLast(games::drawn.begin(), games::drawn.end() - 1);
+    const struct {
+        const char* board;
+        Board board_;
+        bool full;
+    } cases[] = {
+        {"empty", Board{}, false},
+        {"one column full", played({3, 3, 3, 3, 3, 3}), false},
+        {"one ball short", played(allButLast), false},
+        {"won", played(games::quickWin), false},
+        {"all 48 balls", played(games::drawn), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(game::isFull(c.board_), c.full) << c.board;
+}
+
 TEST(NewGame, ReturnsToTheStartStateFromEveryPhase) {
     const struct {
         const char* phase;

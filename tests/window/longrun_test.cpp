@@ -1,20 +1,13 @@
 // A long session: thousands of games and dialog openings must not make the
 // program grow. Leaks themselves are found by the sanitizer build, whose
 // LeakSanitizer checks this process at its exit.
+#include "support/memory.h"
 #include "window_fixture.h"
 
 #include <fstream>
 #include <string>
 
 namespace {
-
-long residentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 void playAWonGame() {
     for (int column : games::quickWin)
@@ -39,7 +32,7 @@ TEST(LongRun, ThousandsOfGamesAndDialogsDoNotGrow) {
     playAWonGame();
     ASSERT_TRUE(openAndClose(Form1->Image21, Form2));
     ASSERT_TRUE(openAndClose(Form1->Image20, Form3));
-    const long afterFirst = residentKilobytes();
+    const long afterFirst = memory::resident();
     int opened = 0;
     for (int i = 1; i < 2000; ++i) {
         playAWonGame();
@@ -48,7 +41,7 @@ TEST(LongRun, ThousandsOfGamesAndDialogsDoNotGrow) {
     }
     EXPECT_EQ(opened, 2 * 1999) << "every click on Hilfe and Info opened its dialog";
     QCoreApplication::processEvents();
-    const long afterAll = residentKilobytes();
+    const long afterAll = memory::resident();
     EXPECT_EQ(Form1->board(), game::Board{});
 #ifndef __SANITIZE_ADDRESS__ // its quarantine keeps freed memory resident on purpose
     EXPECT_LE(afterAll - afterFirst, 1024) << "kB grown over 2,000 games and dialogs";

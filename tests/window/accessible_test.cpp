@@ -1,6 +1,7 @@
 // What a screen reader is given, asked in this process through the toolkit's
 // accessibility interfaces: quick checks of what the bus tests (a11y.*) prove
 // through a real AT-SPI bus.
+#include "support/readable.h"
 #include "widgets/tabbednotebook.h"
 #include "window_fixture.h"
 
@@ -15,6 +16,15 @@ QAccessibleInterface* of(QObject* object) {
 
 QString nameOf(QAccessibleInterface* interface) {
     return interface ? interface->text(QAccessible::Name) : QString("(none)");
+}
+
+QAccessible::Role roleOf(readable::Role role) {
+    const QAccessible::Role roles[] = {
+        QAccessible::StatusBar,   QAccessible::PushButton,   QAccessible::Table,
+        QAccessible::PageTabList, QAccessible::EditableText, QAccessible::StaticText,
+        QAccessible::Graphic,
+    }; // in the order of readable::Role
+    return roles[int(role)];
 }
 
 class Accessible : public WindowTest {
@@ -55,30 +65,14 @@ class Accessible : public WindowTest {
 TEST_F(Accessible, TheMainWindowIsAFrameOfNamedControlsInReadingOrder) {
     EXPECT_EQ(frame()->role(), QAccessible::Window);
     EXPECT_EQ(nameOf(frame()), "MOLVA-Software  ZARVEL");
-    const QStringList expected = {"Spieler 1 (Gelb) ist am Zug",
-                                  "Spalte 1",
-                                  "Spalte 2",
-                                  "Spalte 3",
-                                  "Spalte 4",
-                                  "Spalte 5",
-                                  "Spalte 6",
-                                  "Spalte 7",
-                                  "Spalte 8",
-                                  "Spielbrett",
-                                  "Neues Spiel",
-                                  "Hilfe",
-                                  "Info",
-                                  "Beenden",
-                                  "Auf vier in einer Reihe prüfen",
-                                  "Spiel sofort beenden, ohne Sieger"};
-    QStringList names;
+    const std::vector<readable::Child> expected = readable::mainWindowAtStart();
+    ASSERT_EQ(frame()->childCount(), int(expected.size()));
     for (int i = 0; i < frame()->childCount(); ++i) {
-        names << nameOf(frame()->child(i));
+        EXPECT_EQ(nameOf(frame()->child(i)).toStdString(), expected[size_t(i)].name) << i;
+        EXPECT_EQ(frame()->child(i)->role(), roleOf(expected[size_t(i)].role)) << i;
         EXPECT_EQ(frame()->indexOfChild(frame()->child(i)), i);
         EXPECT_EQ(frame()->child(i)->parent(), frame()) << i;
     }
-    EXPECT_EQ(names, expected);
-    EXPECT_EQ(frame()->child(0)->role(), QAccessible::StatusBar);
     EXPECT_EQ(frame()->child(0)->child(0)->role(), QAccessible::Notification);
     // The column click areas by the column they serve, whatever their names.
     const char* areas[] = {"Image12", "Image14", "Image10", "Image11",
@@ -94,8 +88,11 @@ TEST_F(Accessible, TheMainWindowIsAFrameOfNamedControlsInReadingOrder) {
     for (const char* unlisted : {"Image1", "Image9", "spieler1"})
         EXPECT_EQ(frame()->indexOfChild(of(picture(unlisted))), -1) << unlisted;
     EXPECT_EQ(of(picture("Image1"))->role(), QAccessible::Graphic);
-    EXPECT_EQ(of(Form1->Image19)->text(QAccessible::Description),
-              "Beendet das Programm ohne Nachfrage");
+    for (const readable::Command& command : readable::commands) {
+        QAccessibleInterface* picture = childNamed(frame(), QString::fromStdString(command.name));
+        ASSERT_TRUE(picture) << command.name;
+        EXPECT_EQ(picture->text(QAccessible::Description).toStdString(), command.whatItDoes);
+    }
 }
 
 TEST_F(Accessible, TheButtonsBeyondTheEdgeNeverShow) {
@@ -208,7 +205,7 @@ TEST_F(Accessible, DialogsAreModalOnlyWhileShownAndHaveTheirTabsSelected) {
     }
     QAccessibleInterface* tabs = of(Form2->TabbedNotebook1->tabBar());
     EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
-    EXPECT_EQ(nameOf(tabs), "Hilfeseiten");
+    EXPECT_EQ(nameOf(tabs).toStdString(), readable::helpPages);
     EXPECT_EQ(tabs->childCount(), 4);
     EXPECT_EQ(tabs->parent(), of(Form2));
     EXPECT_EQ(of(Form2)->indexOfChild(tabs), 0);
@@ -278,7 +275,7 @@ TEST_F(Accessible, ReadOnlyTextCanBeReadAndSelectedButNeverChanged) {
         reading->attributes(length / 2, &start, &end);
         EXPECT_EQ(std::pair(start, end), std::pair(0, length)) << "one run over the whole text";
     }
-    EXPECT_EQ(of(Form2->Memo3)->text(QAccessible::Description), "Diese Seite ist leer.");
+    EXPECT_EQ(of(Form2->Memo3)->text(QAccessible::Description).toStdString(), readable::emptyPage);
     EXPECT_TRUE(of(Form2->Memo1)->state().multiLine);
     EXPECT_EQ(of(Form3->Image1)->text(QAccessible::Name), "Logo MOLVA-Software");
 }

@@ -4,6 +4,7 @@
 // random mouse and key events to the main window, hit-tested as real input,
 // and after every event compares everything the window shows and holds with
 // the model.
+#include "support/randomplay.h"
 #include "window_fixture.h"
 
 #include <QRandomGenerator>
@@ -418,33 +419,15 @@ std::optional<std::pair<size_t, std::string>> play(const std::vector<Event>& eve
 }
 
 // Drops events while the sequence still fails, to show a short one.
-std::vector<Event> shorten(std::vector<Event> events) {
-    for (size_t chunk = events.size() / 2; chunk >= 1; chunk /= 2) {
-        for (size_t start = 0; start + chunk <= events.size();) {
-            std::vector<Event> fewer = events;
-            fewer.erase(fewer.begin() + long(start), fewer.begin() + long(start + chunk));
-            if (auto failure = play(fewer)) {
-                fewer.resize(failure->first + 1);
-                events = fewer;
-            } else {
-                start += chunk;
-            }
-        }
-    }
-    return events;
-}
-
-std::vector<Event> randomEvents(quint32 seed, long count) {
-    QRandomGenerator random(seed);
-    std::vector<Event> events;
-    events.reserve(size_t(count));
-    for (long i = 0; i < count; ++i)
-        events.push_back(randomEvent(random));
-    return events;
+std::vector<Event> shorten(const std::vector<Event>& events) {
+    return randomplay::shorten<Event>(events, [](const std::vector<Event>& fewer) {
+        const auto failure = play(fewer);
+        return failure ? std::optional(failure->first + 1) : std::nullopt;
+    });
 }
 
 void runSeed(quint32 seed, long count, bool report) {
-    std::vector<Event> events = randomEvents(seed, count);
+    std::vector<Event> events = randomplay::eventsOf(seed, count, randomEvent);
     Counts counts;
     auto failure = play(events, &counts);
     if (report)
@@ -459,13 +442,10 @@ void runSeed(quint32 seed, long count, bool report) {
     std::vector<Event> shortest =
         qEnvironmentVariableIsSet("ZARVEL_NO_SHORTENING") ? events : shorten(events);
     auto again = play(shortest);
-    std::ostringstream replay;
-    for (const Event& e : shortest)
-        replay << "  " << e.text() << "\n";
     ADD_FAILURE() << "seed " << seed << ": window and model differ after event " << failure->first
                   << ": " << failure->second << "\nshortened to " << shortest.size() << " events ("
                   << (again ? again->second : "no longer fails") << "):\n"
-                  << replay.str();
+                  << randomplay::listing(shortest);
 }
 
 // 160,000 events in all, split so that ctest runs the seeds side by side.
@@ -483,13 +463,10 @@ TEST(RandomPlay, Soak) {
     const long total = qEnvironmentVariableIntValue("ZARVEL_SOAK_EVENTS");
     if (total <= 0)
         GTEST_SKIP() << "set ZARVEL_SOAK_EVENTS to soak";
-    bool given = false;
-    quint32 seed = quint32(qEnvironmentVariableIntValue("ZARVEL_SOAK_SEED", &given));
-    if (!given)
-        seed = QRandomGenerator::global()->generate();
+    const quint32 seed = randomplay::seedFrom("ZARVEL_SOAK_SEED");
     std::printf("soak: %ld events from seed %u\n", total, seed);
-    for (long done = 0, round = 0; done < total; done += 20000, ++round)
-        runSeed(seed + quint32(round), std::min(20000L, total - done), true);
+    randomplay::inRounds(total, seed, 20000,
+                         [](quint32 round, long count) { runSeed(round, count, true); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The help and info dialogs, opened from the main window and driven with key
 // and mouse events sent to their own window.
+#include "version.h"
 #include "widgets/modal.h"
 #include "widgets/placement.h"
 #include "widgets/tabbednotebook.h"
@@ -70,29 +71,67 @@ TEST(DialogControls, AreMadeAtTheFirstOpening) {
     destroyWindows();
 }
 
-// Tests, scripts and accessibility clients find each window and control by
-// its name; the text boxes say that they are read-only, and the OK buttons
-// that they are nobody's default.
-TEST_F(Dialogs, ControlsGoByTheirNamesAndSayWhatTheyAre) {
-    const struct {
-        QWidget* dialog;
-        const char* name;
-        QWidget* control;
-    } controls[] = {
-        {Form2, "Button1", Form2->Button1}, {Form2, "TabbedNotebook1", Form2->TabbedNotebook1},
-        {Form2, "Memo1", Form2->Memo1},     {Form2, "Memo5", Form2->Memo5},
-        {Form2, "Memo3", Form2->Memo3},     {Form2, "Memo4", Form2->Memo4},
-        {Form3, "Label1", Form3->Label1},   {Form3, "Image1", Form3->Image1},
-        {Form3, "Label3", Form3->Label3},   {Form3, "Button1", Form3->Button1},
-        {Form3, "Edit1", Form3->Edit1},     {Form3, "Edit2", Form3->Edit2},
-    };
-    for (const auto& c : controls) {
-        EXPECT_EQ(c.dialog->findChild<QWidget*>(c.name), c.control)
-            << qPrintable(c.dialog->objectName()) << "." << c.name;
+// A dialog's controls in the order they are made, bottom to top, each with
+// its place and size in the dialog; a label is as wide as its text.
+struct Control {
+    const char* name;
+    QRect area; // a width of 0: as wide as its text
+};
+const Control helpControls[] = {
+    {"Button1", {136, 128, 75, 25}},
+    {"TabbedNotebook1", {0, 0, 353, 121}},
+};
+const Control infoControls[] = {
+    {"Label1", {56, 32, 0, 13}},     {"Image1", {24, 48, 236, 125}}, {"Label3", {112, 8, 0, 13}},
+    {"Button1", {104, 208, 75, 25}}, {"Edit1", {72, 184, 153, 21}},  {"Edit2", {208, 152, 41, 21}},
+};
+
+void expectControls(QWidget* dialog, const std::vector<Control>& expected) {
+    std::vector<QWidget*> made;
+    for (QObject* child : dialog->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            made.push_back(w);
+    ASSERT_EQ(made.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(made[i]->objectName(), expected[i].name) << "place " << i;
+        const QRect& area = expected[i].area;
+        if (area.width() > 0) {
+            EXPECT_EQ(made[i]->geometry(), area);
+        } else {
+            auto* label = qobject_cast<QLabel*>(made[i]);
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->pos(), area.topLeft());
+            EXPECT_EQ(label->height(), area.height());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
     }
-    const std::pair<QWidget*, const char*> dialogs[] = {{Form2, "Form2"}, {Form3, "Form3"}};
-    for (const auto& [dialog, name] : dialogs)
-        EXPECT_EQ(dialog->objectName(), name);
+}
+
+// Tests, scripts and accessibility clients find each window and control by
+// its name, at its place; the text boxes say that they are read-only, and the
+// OK buttons that they are nobody's default.
+TEST_F(Dialogs, ControlsGoByTheirNamesAtTheirPlaces) {
+    EXPECT_EQ(Form2->objectName(), "Form2");
+    EXPECT_EQ(Form3->objectName(), "Form3");
+    expectControls(Form2, {std::begin(helpControls), std::end(helpControls)});
+    expectControls(Form3, {std::begin(infoControls), std::end(infoControls)});
+    const std::pair<QWidget*, QWidget*> members[] = {
+        {Form2->findChild<QWidget*>("Button1"), Form2->Button1},
+        {Form2->findChild<QWidget*>("TabbedNotebook1"), Form2->TabbedNotebook1},
+        {Form2->findChild<QWidget*>("Memo1"), Form2->Memo1},
+        {Form2->findChild<QWidget*>("Memo5"), Form2->Memo5},
+        {Form2->findChild<QWidget*>("Memo3"), Form2->Memo3},
+        {Form2->findChild<QWidget*>("Memo4"), Form2->Memo4},
+        {Form3->findChild<QWidget*>("Label1"), Form3->Label1},
+        {Form3->findChild<QWidget*>("Image1"), Form3->Image1},
+        {Form3->findChild<QWidget*>("Label3"), Form3->Label3},
+        {Form3->findChild<QWidget*>("Button1"), Form3->Button1},
+        {Form3->findChild<QWidget*>("Edit1"), Form3->Edit1},
+        {Form3->findChild<QWidget*>("Edit2"), Form3->Edit2},
+    };
+    for (const auto& [found, member] : members)
+        EXPECT_EQ(found, member) << qPrintable(member ? member->objectName() : "(none)");
     for (QWidget* box : std::initializer_list<QWidget*>{Form2->Memo1, Form2->Memo5, Form2->Memo3,
                                                         Form2->Memo4, Form3->Edit1, Form3->Edit2})
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(box)->state().readOnly)
@@ -134,9 +173,7 @@ TEST_F(Dialogs, HelpLayoutAndTexts) {
     EXPECT_FALSE(Form2->windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(Form2->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(Form2->Button1->geometry(), QRect(136, 128, 75, 25));
     EXPECT_EQ(Form2->Button1->text(), "OK");
-    EXPECT_EQ(Form2->TabbedNotebook1->geometry(), QRect(0, 0, 353, 121));
     EXPECT_EQ(Form2->TabbedNotebook1->pageArea().topLeft(), QPoint(4, 24));
 
     const struct {
@@ -347,15 +384,8 @@ TEST_F(Dialogs, InfoLayoutColoursAndStacking) {
     EXPECT_EQ(Form3->size(), QSize(275, 237));
     EXPECT_EQ(Form3->palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_EQ(Form3->Label1->text(), "ZARVEL wurde programmiert von");
-    EXPECT_EQ(Form3->Label3->text(), "Version 1.01");
-    EXPECT_EQ(Form3->Label1->pos(), QPoint(56, 32));
-    EXPECT_EQ(Form3->Label3->pos(), QPoint(112, 8));
-    EXPECT_EQ(Form3->Label1->height(), 13);
-    EXPECT_EQ(Form3->Label3->height(), 13);
-    EXPECT_EQ(Form3->Image1->geometry(), QRect(24, 48, 236, 125));
-    EXPECT_EQ(Form3->Button1->geometry(), QRect(104, 208, 75, 25));
-    EXPECT_EQ(Form3->Edit1->geometry(), QRect(72, 184, 153, 21));
-    EXPECT_EQ(Form3->Edit2->geometry(), QRect(208, 152, 41, 21));
+    EXPECT_EQ(Form3->Label3->text(), "Version " ZARVEL_VERSION);
+    expectControls(Form3, {std::begin(infoControls), std::end(infoControls)});
     EXPECT_EQ(Form3->Edit2->text(), "GmbH");
     EXPECT_TRUE(Form3->Edit1->text().endsWith(".example"));
     EXPECT_TRUE(Form3->Image1->geometry().contains(Form3->Edit2->geometry()));
@@ -369,12 +399,6 @@ TEST_F(Dialogs, InfoLayoutColoursAndStacking) {
         EXPECT_TRUE(label->autoFillBackground()) << "labels are opaque";
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
     }
-    const QObjectList children = Form3->children();
-    QStringList order;
-    for (QObject* child : children)
-        if (child->isWidgetType())
-            order << child->objectName();
-    EXPECT_EQ(order, QStringList({"Label1", "Image1", "Label3", "Button1", "Edit1", "Edit2"}));
 }
 
 TEST_F(Dialogs, LogoIsAnUncompressedBitmapWith256Colours) {

@@ -1,0 +1,19 @@
+// What the test programs that run in a real X session of their own share:
+// the session, made once for all their tests.
+#pragma once
+
+#include "xsession.h"
+
+#include <functional>
+
+// The session the tests run in.
+extern XSession* session;
+
+// Waits up to `seconds`, handling this process's events, until `done` holds:
+// for windows of this process, whose requests reach the server only then.
+bool eventually(const std::function<bool()>& done, double seconds = 20);
+
+// Starts a private X server with a window manager, points DISPLAY at it, and
+// runs `tests` (which runs the tests and returns what RUN_ALL_TESTS returned)
+// in it; only listing the tests needs no session.
+int runInXSession(int argc, char** argv, const std::function<int()>& tests);
