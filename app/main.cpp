@@ -1,16 +1,20 @@
+#include "session.h"
 #include "startup.h"
+#include "widgets/x11clipboard.h"
 
 #include <QApplication>
 #include <memory>
 
 int main(int argc, char** argv) {
-    if (answerCommandLine(argc, argv))
-        return 0;
+    if (const auto answered = answerCommandLine(argc, argv))
+        return *answered;
+    takeOnlyWhatAnswersFromTheSession();
     std::unique_ptr<QApplication> app(openDisplay(argv[0]));
     setUpForAllWindows();
     createWindows();
     showMainWindow();
     const int status = app->exec();
+    handTheClipboardOver();
     destroyWindows();
     return status;
 }

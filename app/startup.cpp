@@ -11,6 +11,7 @@
 #include "widgets/x11lostwindows.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,19 +85,29 @@ void displayMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 } // namespace
 
-bool answerCommandLine(int argc, char** argv) {
+namespace {
+
+// The answer is given only once it has been written: to a full disk or a
+// closed output it is a failure, said on stderr.
+int answer(const char* line) {
+    if (std::puts(line) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "zarvel: cannot write the answer: %s\n", std::strerror(error));
+    return 1;
+}
+
+} // namespace
+
+std::optional<int> answerCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: zarvel (four in a row for two players at one computer; "
-                      "it takes no arguments)");
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("zarvel " ZARVEL_VERSION);
-            return true;
-        }
+        if (std::strcmp(argv[i], "--help") == 0)
+            return answer("usage: zarvel (four in a row for two players at one computer; "
+                          "it takes no arguments)");
+        if (std::strcmp(argv[i], "--version") == 0)
+            return answer("zarvel " ZARVEL_VERSION);
     }
-    return false;
+    return std::nullopt;
 }
 
 QApplication* openDisplay(char* programName) {

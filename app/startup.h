@@ -1,6 +1,8 @@
 // Start-up and shut-down of the program's three windows.
 #pragma once
 
+#include <optional>
+
 class QApplication;
 
 // What the program sets up once for all its windows: the interfaces a
@@ -16,9 +18,9 @@ void showMainWindow();
 void destroyWindows();
 
 // The program takes no arguments: only --help and --version are answered,
-// each with one line on stdout; returns whether one was. Every other argument
-// is ignored.
-bool answerCommandLine(int argc, char** argv);
+// each with one line on stdout; returns the exit status if one was (1 when
+// the line could not be written). Every other argument is ignored.
+std::optional<int> answerCommandLine(int argc, char** argv);
 
 // Opens the connection to the display, handing the toolkit only the program's
 // name, so that no argument changes what the program shows; with no display

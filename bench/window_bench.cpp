@@ -156,6 +156,47 @@ class Probe {
         return paints;
     }
 
+    // The X windows inside `window`, at any depth.
+    int windowsInside(xcb_window_t window) {
+        auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+        if (!tree)
+            return 0;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        int count = xcb_query_tree_children_length(tree);
+        for (int i = 0, n = count; i < n; ++i)
+            count += windowsInside(children[i]);
+        std::free(tree);
+        return count;
+    }
+
+    // Moves a window of its own back and forth over `under`, `times` times,
+    // as a window dragged across it does, and waits until the server has
+    // carried out every move.
+    void moveAWindowOver(xcb_window_t under, int times) {
+        auto* at = xcb_translate_coordinates_reply(
+            c_, xcb_translate_coordinates(c_, under, root_, 0, 0), nullptr);
+        auto* size = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, under), nullptr);
+        if (!at || !size)
+            throw std::runtime_error("the window to move over is gone");
+        const int left = at->dst_x, top = at->dst_y, width = size->width - 160;
+        std::free(at);
+        std::free(size);
+        const xcb_window_t mover = xcb_generate_id(c_);
+        const std::uint32_t bypassTheWindowManager = 1;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, mover, root_, left, top, 160, 120, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT, &bypassTheWindowManager);
+        xcb_map_window(c_, mover);
+        for (int i = 0; i < times; ++i) {
+            const std::int32_t place[] = {left + (i * 7) % width, top + (i * 3) % 200};
+            xcb_configure_window(c_, mover, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+            if (i % 500 == 499)
+                drain();
+        }
+        xcb_destroy_window(c_, mover);
+        drain();
+    }
+
   private:
     bool isDamage(const xcb_generic_event_t* event, xcb_damage_damage_t damage) const {
         return (event->response_type & 0x7f) == damageEvent_ + XCB_DAMAGE_NOTIFY &&
@@ -270,6 +311,35 @@ std::string showIdle(const Idle& i) {
            std::to_string(i.paints) + " paints";
 }
 
+// The CPU seconds the program spends while a window is dragged over its main
+// window 30,000 times.
+double cpuForMovesOver(const Started& s, Probe& probe) {
+    const long before = activity(s.process.pid()).first;
+    probe.moveAWindowOver(s.window, 30000);
+    sleepFor(1.0); // what the program still has to handle
+    return double(activity(s.process.pid()).first - before) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Opens the info dialog with a click and closes it with Enter on OK.
+void openAndCloseInfo(XSession& x, xcb_window_t window) {
+    x.x({"xdotool", "mousemove", "--window", std::to_string(window),
+         std::to_string(layout::info.center().x()), std::to_string(layout::info.center().y()),
+         "click", "1"});
+    XWindow info;
+    if (!findWindow(x, "INFO", info))
+        throw std::runtime_error("the info dialog did not open");
+    x.x({"xdotool", "key", "Return"});
+    if (!windowGone(x, "INFO"))
+        throw std::runtime_error("the info dialog did not close");
+}
+
+std::string seconds(double s) {
+    std::ostringstream text;
+    text.precision(2);
+    text << std::fixed << s;
+    return text.str();
+}
+
 void winAGame(XSession& x, xcb_window_t window) {
     int height = 0;
     for (int column : games::quickWin) {
@@ -343,5 +413,18 @@ int main(int argc, char** argv) {
     });
     row("paints seen for one click on \"Neues Spiel\" (checks the probe)", "-",
         std::to_string(seen), "-", "> 0");
+
+    // A dialog opened must not give the main window's controls X windows of
+    // their own, which every window moved over the game would then expose.
+    const int windowsBefore = probe.windowsInside(g.window);
+    const double cpuBefore = cpuForMovesOver(g, probe);
+    openAndCloseInfo(x, g.window);
+    const int windowsAfter = probe.windowsInside(g.window);
+    const double cpuAfter = cpuForMovesOver(g, probe);
+    row("X windows inside the main window, before / after the first dialog", "-",
+        std::to_string(windowsBefore) + " / " + std::to_string(windowsAfter), "-", "0 / 0");
+    row("CPU for 30,000 window moves over the main window (s), before / after the first dialog",
+        "-", seconds(cpuBefore) + " / " + seconds(cpuAfter), ratio(cpuAfter, cpuBefore),
+        "after <= 1.15x before");
     return 0;
 }

@@ -530,6 +530,23 @@ TEST(CommandLine, HelpAndVersionAnswerInOneLine) {
     }
 }
 
+// An answer that cannot be written, to a full disk or a closed output, is a
+// failure: status 1 and a line on stderr saying why, not status 0 with
+// nothing written.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
+    for (const char* argument : {"--help", "--version"}) {
+        for (const char* output : {"> /dev/full", ">&-"}) {
+            SCOPED_TRACE(std::string(argument) + " " + output);
+            const Output answer = run(
+                {"sh", "-c", std::string("exec \"$0\" \"$1\" ") + output, ZARVEL_BINARY, argument},
+                "", true);
+            EXPECT_EQ(answer.status, 1);
+            EXPECT_EQ(answer.err.rfind("zarvel: cannot write the answer: ", 0), 0u) << answer.err;
+            EXPECT_EQ(std::count(answer.err.begin(), answer.err.end(), '\n'), 1) << answer.err;
+        }
+    }
+}
+
 // Started under a name that reads like an option (`exec -a --version`), the
 // program still starts: only the arguments are looked at, not its own name.
 TEST(CommandLine, AProgramNameIsNoOption) {

@@ -202,9 +202,13 @@ const char* nameOf(WindowManager windowManager) {
     return names[int(windowManager)];
 }
 
+// Its complaints about the machine (it cannot raise its file limit as root)
+// are of no test's concern.
 std::string startSessionBus(Child& bus, const std::string& display) {
+    static const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     return startAnnouncing(
-        bus, {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, display);
+        bus, {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, display,
+        {{quiet, STDERR_FILENO}});
 }
 
 void sleepFor(double seconds) {

@@ -1,0 +1,293 @@
+// What the desktop session around the program does to it: a session manager
+// that does not answer, a session bus that has stopped, a clipboard manager
+// that hangs at the program's end, or one that takes the copied text. The
+// program shows, plays and ends when told, whatever they do, and prints
+// nothing. Also: a dialog gives the main window's controls no X windows.
+#include "support/desktop.h"
+#include "support/layout.h"
+#include "support/screen.h"
+#include "support/xsession.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+using namespace desktop;
+
+// The program on a session of its own, with what it printed kept.
+class Session : public ::testing::Test {
+  protected:
+    void SetUp() override { x_ = std::make_unique<XSession>(); }
+
+    void start(const std::vector<std::string>& environment) {
+        QDir().mkpath(E2E_SHOTS);
+        errors_ = std::string(E2E_SHOTS) + "/session-" + std::to_string(getpid()) + ".stderr";
+        const int fd = open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        game_ = Child({ZARVEL_BINARY}, x_->display(), {{fd, STDERR_FILENO}}, false, environment);
+        close(fd);
+    }
+    std::string printed() const {
+        std::ifstream file(errors_);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // The main window shown and painted, and a ball dropped where it was
+    // clicked.
+    ::testing::AssertionResult showsAndPlays() {
+        if (!findWindow(*x_, mainTitle, main_))
+            return ::testing::AssertionFailure() << "no main window";
+        if (!waitUntil([&] { return screen::indicators(client()) == "1"; }))
+            return ::testing::AssertionFailure() << "the main window was never painted";
+        clickIn(*x_, main_, layout::inColumn(4));
+        if (!waitUntil([&] { return screen::board(client()).substr(5 * 9) == "...Y...."; }))
+            return ::testing::AssertionFailure() << "the click dropped no ball";
+        return ::testing::AssertionSuccess();
+    }
+    // "Beenden" ends the program, with status 0.
+    ::testing::AssertionResult quits() {
+        clickIn(*x_, main_, layout::quit.center());
+        const int status = game_.wait(20);
+        if (status == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "ended with " << status << " (-1: still running)";
+    }
+    QImage client() const { return x_->screenshot().copy(main_.client); }
+
+    std::unique_ptr<XSession> x_;
+    Child game_;
+    XWindow main_;
+    std::string errors_;
+};
+
+// A socket that takes connections and never answers them, as a session
+// manager or a bus that hangs does: the kernel queues a connection to a
+// listening socket even though nobody accepts it.
+class DeafSocket {
+  public:
+    DeafSocket() {
+        path_ = std::string(E2E_SHOTS) + "/deaf-" + std::to_string(getpid()) + ".sock";
+        QDir().mkpath(E2E_SHOTS);
+        unlink(path_.c_str());
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(fd_, 16) != 0)
+            throw std::runtime_error("cannot listen on " + path_);
+    }
+    ~DeafSocket() {
+        close(fd_);
+        unlink(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+std::string hostName() {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// The game keeps nothing across sessions and is no session manager's client:
+// one that never answers, an address left over from an ended session, or one
+// on another host cost it nothing.
+TEST_F(Session, ASessionManagerThatDoesNotAnswerIsLeftAlone) {
+    const DeafSocket hung;
+    const std::string host = hostName();
+    const struct {
+        const char* what;
+        std::string address;
+    } managers[] = {
+        {"one that never answers", "unix/" + host + ":" + hung.path()},
+        {"one that has ended",
+         "local/" + host + ":@/tmp/.ICE-unix/99999,unix/" + host + ":/tmp/.ICE-unix/99999"},
+        {"one on another host", "tcp/elsewhere.invalid:12345"},
+    };
+    for (const auto& manager : managers) {
+        SCOPED_TRACE(manager.what);
+        start({"SESSION_MANAGER=" + manager.address});
+        ASSERT_TRUE(showsAndPlays());
+        EXPECT_TRUE(quits());
+        EXPECT_EQ(printed(), "");
+    }
+}
+
+// A session bus that has been stopped takes connections and answers none:
+// the game shows and plays at once all the same, with its screen reader's
+// view asked for as a screen reader asks for it.
+TEST_F(Session, AStoppedSessionBusLeavesTheGamePlayable) {
+    Child bus;
+    const std::string address = startSessionBus(bus, x_->display());
+    ASSERT_FALSE(address.empty()) << "no session bus";
+    ::kill(bus.pid(), SIGSTOP);
+    start({"DBUS_SESSION_BUS_ADDRESS=" + address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    EXPECT_TRUE(showsAndPlays());
+    XWindow help;
+    clickIn(*x_, main_, layout::help.center());
+    EXPECT_TRUE(findWindow(*x_, helpTitle, help)) << "the help did not open";
+    xdo(*x_, {"key", "Return"});
+    EXPECT_TRUE(windowGone(*x_, helpTitle));
+    EXPECT_TRUE(quits());
+    EXPECT_EQ(printed(), "");
+    ::kill(bus.pid(), SIGCONT);
+}
+
+// A clipboard manager of the desktop: it owns CLIPBOARD_MANAGER and, if it
+// answers at all, saves the clipboard's text when a program asks it to
+// (SAVE_TARGETS) and says so.
+class ClipboardManager {
+  public:
+    ClipboardManager(const std::string& display, bool answers)
+        : connection_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(connection_))
+            throw std::runtime_error("cannot connect to " + display);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        window_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, 0, window_, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        manager_ = atom("CLIPBOARD_MANAGER");
+        xcb_set_selection_owner(connection_, window_, manager_, XCB_CURRENT_TIME);
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        if (answers)
+            serving_ = std::thread([this] { serve(); });
+    }
+    ~ClipboardManager() {
+        stop_ = true;
+        if (serving_.joinable())
+            serving_.join();
+        xcb_disconnect(connection_);
+    }
+    std::string saved() {
+        std::lock_guard lock(mutex_);
+        return saved_;
+    }
+
+  private:
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    }
+
+    void serve() {
+        const xcb_atom_t saveTargets = atom("SAVE_TARGETS"), clipboard = atom("CLIPBOARD"),
+                         text = atom("UTF8_STRING"), holding = atom("MANAGER_HOLDS");
+        xcb_selection_request_event_t asked{};
+        pollfd events{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        while (!stop_) {
+            poll(&events, 1, 20);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const int type = event->response_type & 0x7f;
+                if (type == XCB_SELECTION_REQUEST) {
+                    asked = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+                    if (asked.selection == manager_ && asked.target == saveTargets)
+                        xcb_convert_selection(connection_, window_, clipboard, text, holding,
+                                              XCB_CURRENT_TIME);
+                } else if (type == XCB_SELECTION_NOTIFY) {
+                    auto* value = xcb_get_property_reply(
+                        connection_,
+                        xcb_get_property(connection_, 1, window_, holding, text, 0, 1024), nullptr);
+                    if (value) {
+                        std::lock_guard lock(mutex_);
+                        saved_.assign(static_cast<const char*>(xcb_get_property_value(value)),
+                                      size_t(xcb_get_property_value_length(value)));
+                    }
+                    std::free(value);
+                    xcb_selection_notify_event_t done{};
+                    done.response_type = XCB_SELECTION_NOTIFY;
+                    done.requestor = asked.requestor;
+                    done.selection = asked.selection;
+                    done.target = asked.target;
+                    done.property = asked.property;
+                    done.time = asked.time;
+                    xcb_send_event(connection_, 0, asked.requestor, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char*>(&done));
+                }
+                std::free(event);
+            }
+            xcb_flush(connection_);
+        }
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = 0;
+    xcb_atom_t manager_ = 0;
+    std::thread serving_;
+    std::atomic<bool> stop_ = false;
+    std::mutex mutex_;
+    std::string saved_;
+};
+
+// Copies the web address in the info dialog and closes the dialog.
+void copyTheAddress(const XSession& x, const XWindow& main) {
+    clickIn(x, main, layout::info.center());
+    XWindow info;
+    ASSERT_TRUE(findWindow(x, infoTitle, info)) << "the info dialog did not open";
+    xdo(x, {"key", "Tab", "key", "ctrl+c"});
+    ASSERT_TRUE(waitUntil([&] {
+        return x.x({"xclip", "-o", "-selection", "clipboard"}) == "www.molva-software.example";
+    })) << "nothing was copied";
+    xdo(x, {"key", "shift+Tab", "key", "Return"});
+    ASSERT_TRUE(windowGone(x, infoTitle));
+}
+
+// One that never answers is not waited for at the end (the toolkit would
+// wait five seconds and say so); one that answers takes the copied text,
+// which lives on after the program has ended.
+TEST_F(Session, AClipboardManagerIsGivenTheCopiedTextWithoutHoldingTheEndUp) {
+    for (bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "a manager that answers" : "a manager that hangs");
+        ClipboardManager manager(x_->display(), answers);
+        start({});
+        ASSERT_TRUE(showsAndPlays());
+        ASSERT_NO_FATAL_FAILURE(copyTheAddress(*x_, main_));
+        EXPECT_TRUE(quits());
+        EXPECT_EQ(printed(), "");
+        if (answers) {
+            EXPECT_EQ(manager.saved(), "www.molva-software.example");
+        }
+    }
+}
+
+// The toolkit gives every control of a window's owner an X window of its own
+// once a dialog's X window is asked for the wrong way; every window moved
+// over the game would then expose them all.
+TEST_F(Session, ADialogGivesTheMainWindowNoWindowsOfItsControls) {
+    start({});
+    ASSERT_TRUE(showsAndPlays());
+    for (const QRect& command : {layout::info, layout::help}) {
+        clickIn(*x_, main_, command.center());
+        XWindow dialog;
+        ASSERT_TRUE(findWindow(*x_, command == layout::info ? infoTitle : helpTitle, dialog));
+        xdo(*x_, {"key", "Return"});
+        ASSERT_TRUE(windowGone(*x_, command == layout::info ? infoTitle : helpTitle));
+    }
+    const std::string tree = x_->x({"xwininfo", "-tree", "-id", main_.id});
+    EXPECT_NE(tree.find("0 children."), std::string::npos) << tree;
+    EXPECT_TRUE(quits());
+}
+
+} // namespace
