@@ -8,10 +8,6 @@ using game::Ball;
 using game::Board;
 using game::Cell;
 
-QString place(Cell cell) {
-    return readColumn(cell.column) + ", " + readRow(cell.row);
-}
-
 QString colourOf(Ball ball) {
     return ball == Ball::bright1 || ball == Ball::dim1 ? "Gelb" : "Blau";
 }
@@ -30,19 +26,34 @@ QString readRow(int row) {
     return QString("Reihe %1").arg(row);
 }
 
+QString readPlace(Cell cell) {
+    return readColumn(cell.column) + ", " + readRow(cell.row);
+}
+
+// Without a space: a screen reader's review steps from space to space, and
+// one step is one cell.
 QString readCell(const Board& board, Cell cell) {
     const Ball ball = board.ball(cell);
-    QString said = place(cell) + ": ";
+    QString said = QString::number(cell.column) + ':';
     if (ball == Ball::none)
         return said + "leer";
     said += colourOf(ball);
     if (ball == Ball::dim1 || ball == Ball::dim2)
-        return said + ", abgedunkelt";
+        return said + ",abgedunkelt";
     // Only the cells of a complete line are marked, and a complete line ends
     // the game.
     if (board.mark(cell) != 0)
-        return said + ", Gewinnreihe";
+        return said + ",Gewinnreihe";
     return said;
+}
+
+QString readColumnButton(const Board& board, int column) {
+    const bool full = board.columnFill[column - 1] >= game::rows;
+    return readColumn(column) + (full ? ", voll" : "");
+}
+
+QString readPressAtRest() {
+    return "Das Spiel ist aus. Neues Spiel beginnt ein neues.";
 }
 
 QString readState(const Board& board) {
@@ -57,7 +68,7 @@ QString readState(const Board& board) {
         for (int row = 1; row <= game::rows; ++row) {
             if (const int mark = board.mark({column, row})) {
                 winner = mark;
-                line << place({column, row});
+                line << readPlace({column, row});
             }
         }
     }
@@ -71,7 +82,7 @@ QString readMove(const Board& after, int column, bool placed) {
     if (!placed)
         return readColumn(column) + " ist voll.";
     const Cell landed{column, after.columnFill[column - 1]};
-    return colourOf(after.ball(landed)) + " in " + place(landed) + ".";
+    return colourOf(after.ball(landed)) + " in " + readPlace(landed) + ".";
 }
 
 const ReadControl readControls[6] = {

@@ -11,9 +11,19 @@
 QString readColumn(int column);
 QString readRow(int row);
 
-// "Spalte 3, Reihe 2: Gelb"; after the end of a game a ball also says whether
-// it lies on the winning line or was darkened.
+// "Spalte 3, Reihe 2".
+QString readPlace(game::Cell cell);
+
+// A cell as one word, read along its row: "3:Gelb", "3:leer"; after the end
+// of a game a ball also says whether it lies on the winning line or was
+// darkened ("3:Gelb,Gewinnreihe").
 QString readCell(const game::Board& board, game::Cell cell);
+
+// A column's button: "Spalte 3", or "Spalte 3, voll" once it takes no more.
+QString readColumnButton(const game::Board& board, int column);
+
+// What a press on a column says while the game rests after its end.
+QString readPressAtRest();
 
 // "Spieler 1 (Gelb) ist am Zug", "Spieler 2 (Blau) hat gewonnen mit ...",
 // "Das Brett ist voll ...", or that the game was ended with no winner.

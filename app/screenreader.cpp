@@ -33,8 +33,13 @@ ScreenReaderView::ScreenReaderView(TForm1* form)
     cells.name = [form](int row, int column) {
         return readCell(form->board(), cellAt(row, column));
     };
+    cells.description = [](int row, int column) { return readPlace(cellAt(row, column)); };
     cells.rowName = [](int row) { return readRow(game::rows - row); };
     cells.columnName = [](int column) { return readColumn(column + 1); };
+    // In the margin left of the board, level with the row's balls.
+    cells.rowHeaderArea = [](int row) {
+        return QRect(0, cellPosition(cellAt(row, 0)).y(), columnLeft(1), 47);
+    };
     cells.press = [form](int, int column) { form->columnArea(column + 1)->press(); };
     cells_ = new CellTable(form, readBoard(), std::move(cells));
 
@@ -46,8 +51,11 @@ ScreenReaderView::ScreenReaderView(TForm1* form)
     }
     std::vector<QObject*> children{status_};
     for (int column = 1; column <= game::columns; ++column) {
-        form->columnArea(column)->setAccessibleName(readColumn(column));
-        children.push_back(form->columnArea(column));
+        Picture* area = form->columnArea(column);
+        area->readName = [form, column] { return readColumnButton(form->board(), column); };
+        toldColumns_[size_t(column - 1)] = area->readName();
+        connect(area, &Picture::pressRefused, this, [this] { status_->tell(readPressAtRest()); });
+        children.push_back(area);
     }
     children.push_back(cells_);
     for (Picture* command : {form->Image18, form->Image21, form->Image20, form->Image19})
@@ -59,11 +67,11 @@ ScreenReaderView::ScreenReaderView(TForm1* form)
     form->setAccessibleChildren(std::move(children));
 }
 
+// The move is read as it is made: a second one in the same column before the
+// telling would move the first one's ball.
 void ScreenReaderView::columnClicked(int column, bool placed) {
-    if (!QAccessible::isActive())
-        return;
-    clickedColumn_ = column;
-    placed_ = placed;
+    if (QAccessible::isActive())
+        moves_ << readMove(form_->board(), column, placed);
 }
 
 void ScreenReaderView::boardChanged() {
@@ -79,13 +87,24 @@ QString ScreenReaderView::lastNews() const {
 
 void ScreenReaderView::tellChanges() {
     due_ = false;
-    const game::Board& board = form_->board();
-    news_ = clickedColumn_ ? readMove(board, clickedColumn_, placed_) + ' ' : QString();
-    news_ += readState(board) + '.';
-    clickedColumn_ = 0;
+    moves_ << readState(form_->board()) + '.';
+    news_ = moves_.join(' ');
+    moves_.clear();
     tell(status_, QAccessible::NameChanged);
     status_->tell(news_);
     cells_->tellChangedCells();
+    tellRenamedColumns();
     tell(form_->check, QAccessible::DescriptionChanged);
     tell(form_->win, QAccessible::DescriptionChanged);
+}
+
+void ScreenReaderView::tellRenamedColumns() {
+    for (int column = 1; column <= game::columns; ++column) {
+        Picture* area = form_->columnArea(column);
+        QString now = area->readName();
+        if (now == toldColumns_[size_t(column - 1)])
+            continue;
+        toldColumns_[size_t(column - 1)] = std::move(now);
+        tell(area, QAccessible::NameChanged);
+    }
 }

@@ -1,14 +1,17 @@
 // What a screen reader finds in the main window beyond its controls: the
 // state of the game in a status line, the columns as buttons, the board as a
-// table of six rows by eight columns, then the commands and the two buttons
-// beyond the edge; the rods, ball pictures and indicators are left out, the
-// table and the status saying what they show. It reads all of it from the
-// board whenever it asks, and is told what changed after every event that
-// changed the board.
+// table of six rows by eight columns with a header beside each row, then the
+// commands and the two buttons beyond the edge; the rods, ball pictures and
+// indicators are left out, the table and the status saying what they show.
+// It reads all of it from the board whenever it asks, and is told what
+// changed after every event that changed the board: every move since it was
+// last told, in order.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <array>
 
 class CellTable;
 class StatusLine;
@@ -28,15 +31,16 @@ class ScreenReaderView : public QObject {
 
   private:
     void tellChanges();
-    // The last move and the state, as the buttons that hold the keyboard
+    void tellRenamedColumns();
+    // The last moves and the state, as the buttons that hold the keyboard
     // focus describe them, so that a screen reader speaks each move.
     QString lastNews() const;
 
     TForm1* form_;
     StatusLine* status_;
     CellTable* cells_;
-    int clickedColumn_ = 0; // since the last telling, while one listens
-    bool placed_ = false;
+    QStringList moves_; // since the last telling, while one listens
     bool due_ = false;
     QString news_;
+    std::array<QString, 8> toldColumns_; // each column's name as last told
 };

@@ -62,7 +62,11 @@ void TForm3::createControls() {
         addEdit(this, "Edit1", builtInText("info-web-address"), {72, 184, 153, 21}, "Webadresse");
     Edit2 = addEdit(this, "Edit2", "GmbH", {208, 152, 41, 21}, "Rechtsform");
     // A screen reader reads from the top down: the version, the line above the
-    // logo, the logo and "GmbH" beside it, the address, OK.
+    // logo, the logo and "GmbH" beside it, the address, OK. Opening a dialog,
+    // it speaks the labels of three words or more: the two labels say all
+    // that the dialog shows above the address.
+    Label3->setAccessibleName("ZARVEL Version " ZARVEL_VERSION);
+    Label1->setAccessibleName("ZARVEL wurde programmiert von MOLVA-Software GmbH");
     setAccessibleChildren({Label3, Label1, Image1, Edit2, Edit1, Button1});
 }
 

@@ -14,8 +14,9 @@
 
 class QObject;
 
-// Installs the interfaces in the toolkit, and has a screen reader that
-// connects late told of the active window and the focus.
+// Installs the interfaces in the toolkit, has only the changes of objects in
+// the tree reach a screen reader, and one that connects late told of the
+// active window and the focus.
 void installAccessibleInterfaces();
 
 // Tells a screen reader, if one listens, that an object's name, description
@@ -25,5 +26,6 @@ void installAccessibleInterfaces();
 void tell(QObject* object, QAccessible::Event change, int child = -1);
 
 // Tells a screen reader, if one listens, that these of an object's states
-// changed.
+// changed. (The toolkit's bridge tells only whether it is checked, active,
+// enabled or focused.)
 void tellState(QObject* object, QAccessible::State changed);

@@ -3,9 +3,11 @@
 #include "accessible.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 Picture::Picture(QWidget* parent, const QString& name, const QPoint& position, const QPixmap& image)
     : QWidget(parent), image_(image) {
@@ -46,7 +48,7 @@ void Picture::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasPressed = pressed_;
     pressed_ = false;
     if (wasPressed && isTopmostAt(event->position().toPoint()))
-        emit clicked();
+        click(From::mouse);
 }
 
 // The release went to this picture because the press began here; it counts
@@ -64,9 +66,28 @@ bool Picture::takesClicks() const {
 
 // While a modal dialog is open, the other windows take no clicks.
 void Picture::press() {
+    if (!isEnabled()) {
+        emit pressRefused();
+        return;
+    }
     const QWidget* modal = QApplication::activeModalWidget();
-    if (isEnabled() && isVisibleTo(window()) && (!modal || modal == window()))
-        emit clicked();
+    if (isVisibleTo(window()) && (!modal || modal == window()))
+        click(From::press);
+}
+
+void Picture::click(From from) {
+    static struct {
+        QPointer<const Picture> on;
+        From from;
+        QElapsedTimer since;
+    } last;
+    constexpr qint64 sameClickWithin = 500; // ms
+    if (last.on == this && last.from != from && last.since.elapsed() < sameClickWithin)
+        return;
+    last.on = this;
+    last.from = from;
+    last.since.start();
+    emit clicked();
 }
 
 // A picture looks the same enabled or disabled, so turning the column click

@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class Picture : public QWidget {
     Q_OBJECT
@@ -17,11 +18,20 @@ class Picture : public QWidget {
     bool takesClicks() const;
     // Clicks the picture as the mouse does, if a click could reach it: while
     // it is shown and enabled and no other window is modal. A screen reader's
-    // press action comes here.
+    // press action comes here. A press and a mouse click on the same picture
+    // within half a second, with no other click between them, are one click
+    // told twice (a screen reader may press a control and click on it too),
+    // and count once.
     void press();
+
+    // What a screen reader reads as its name, if not its accessible name;
+    // asked for whenever it is read.
+    std::function<QString()> readName;
 
   signals:
     void clicked();
+    // A press came while the picture is disabled.
+    void pressRefused();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +42,9 @@ class Picture : public QWidget {
 
   private:
     bool isTopmostAt(const QPoint& position) const;
+    enum class From { mouse, press };
+    // Emits the click unless it is the last click told again the other way.
+    void click(From from);
 
     QPixmap image_;
     bool pressed_ = false; // a left press began on this picture

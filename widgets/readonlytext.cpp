@@ -1,5 +1,7 @@
 #include "readonlytext.h"
 
+#include <QInputMethodEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
@@ -11,6 +13,24 @@ ReadOnlyEdit::ReadOnlyEdit(QWidget* parent, const QString& name, const QString& 
     setGeometry(area);
     setFrame(false);
     setReadOnly(true);
+}
+
+void ReadOnlyEdit::focusInEvent(QFocusEvent* event) {
+    const QScopedValueRollback changing(focusChanging_, true);
+    QLineEdit::focusInEvent(event);
+}
+
+void ReadOnlyEdit::focusOutEvent(QFocusEvent* event) {
+    const QScopedValueRollback changing(focusChanging_, true);
+    QLineEdit::focusOutEvent(event);
+}
+
+void ReadOnlyEdit::inputMethodEvent(QInputMethodEvent* event) {
+    event->ignore();
+}
+
+QVariant ReadOnlyEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    return query == Qt::ImEnabled ? QVariant(false) : QLineEdit::inputMethodQuery(query);
 }
 
 // The edit lays its text out as one line, drawn 2 pixels in from its
@@ -56,4 +76,12 @@ QRect ReadOnlyBox::characterRect(int offset) const {
     const QRect character(line.left(), line.top(), fontMetrics().horizontalAdvance(all.at(offset)),
                           line.height());
     return character.translated(viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+void ReadOnlyBox::inputMethodEvent(QInputMethodEvent* event) {
+    event->ignore();
+}
+
+QVariant ReadOnlyBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    return query == Qt::ImEnabled ? QVariant(false) : QPlainTextEdit::inputMethodQuery(query);
 }

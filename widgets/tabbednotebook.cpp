@@ -22,6 +22,7 @@ TabbedNotebook::TabbedNotebook(QWidget* parent, const QString& name, const QRect
     tabs_->setGeometry(0, 0, width(), pageArea().top()); // the row above the pages
     pages_->setGeometry(pageArea());
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    connect(tabs_, &QTabBar::currentChanged, this, &TabbedNotebook::tellSelectedTab);
 }
 
 QRect TabbedNotebook::pageArea() const {
@@ -46,6 +47,14 @@ bool TabbedNotebook::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tabs_ && event->type() == QEvent::FocusIn)
         tellFocusedTab();
     return watched == tabs_ && event->type() == QEvent::Wheel;
+}
+
+// The toolkit tells a screen reader which tab is now selected, not that the
+// one before is no longer.
+void TabbedNotebook::tellSelectedTab(int index) {
+    if (selectedTab_ >= 0 && selectedTab_ < tabs_->count())
+        tell(tabs_, QAccessible::Selection, selectedTab_);
+    selectedTab_ = index;
 }
 
 // The toolkit tells a screen reader that the row of tabs took the focus, not

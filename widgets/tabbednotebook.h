@@ -26,7 +26,9 @@ class TabbedNotebook : public QWidget {
 
   private:
     void tellFocusedTab();
+    void tellSelectedTab(int index);
 
     QTabBar* tabs_;
     QStackedWidget* pages_;
+    int selectedTab_ = -1; // as last told
 };

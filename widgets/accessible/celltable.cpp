@@ -13,8 +13,14 @@ class CellInterface : public Part<CellTable>,
         : Part(table), row_(row), column_(column) {}
 
     QString text(QAccessible::Text which) const override {
-        return which == QAccessible::Name && owner() ? owner()->cells().name(row_, column_)
-                                                     : QString();
+        if (!owner())
+            return {};
+        const CellTable::Cells& cells = owner()->cells();
+        if (which == QAccessible::Name)
+            return cells.name(row_, column_);
+        if (which == QAccessible::Description && cells.description)
+            return cells.description(row_, column_);
+        return {};
     }
     QRect rect() const override {
         return owner() ? onScreen(owner()->window(), owner()->cells().area(row_, column_))
@@ -38,7 +44,13 @@ class CellInterface : public Part<CellTable>,
     // The table cell interface.
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override {
+        QAccessibleInterface* table = parent();
+        if (!owner() || !owner()->cells().rowHeaderArea || !table)
+            return {};
+        const CellTable::Cells& cells = owner()->cells();
+        return {table->child(cells.rows * cells.columns + row_)};
+    }
     int columnIndex() const override { return column_; }
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
@@ -60,27 +72,91 @@ class CellInterface : public Part<CellTable>,
     int row_, column_;
 };
 
+// The header of a row: its name, beside it.
+class RowHeaderInterface : public Part<CellTable> {
+  public:
+    RowHeaderInterface(CellTable* table, int row) : Part(table), row_(row) {}
+
+    QString text(QAccessible::Text which) const override {
+        return which == QAccessible::Name && owner() ? owner()->cells().rowName(row_) : QString();
+    }
+    QRect rect() const override {
+        return owner() ? onScreen(owner()->window(), owner()->cells().rowHeaderArea(row_))
+                       : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::RowHeader; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !owner();
+        state.invisible = !owner() || !owner()->window()->isVisible();
+        return state;
+    }
+
+  private:
+    int row_;
+};
+
+// What a table gives for a cell outside it: no cell, at row and column -1,
+// spanning nothing. (The toolkit's bridge takes a cell for granted in some of
+// the questions a client may ask about any row and column.)
+class NoCellInterface : public Part<CellTable>, public QAccessibleTableCellInterface {
+  public:
+    using Part::Part;
+
+    QString text(QAccessible::Text) const override { return {}; }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = true;
+        state.invisible = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return -1; }
+    int rowIndex() const override { return -1; }
+    int columnExtent() const override { return 0; }
+    int rowExtent() const override { return 0; }
+    QAccessibleInterface* table() const override { return parent(); }
+};
+
 // A table of rows and columns, its cells its children, row by row from the
-// top; no cell is ever selected.
+// top, and after them the rows' headers, if any; no cell is ever selected.
 class CellTableInterface : public ReaderOnly<CellTable>, public QAccessibleTableInterface {
   public:
-    explicit CellTableInterface(CellTable* table) : ReaderOnly(table, QAccessible::Table) {
+    explicit CellTableInterface(CellTable* table)
+        : ReaderOnly(table, QAccessible::Table),
+          noCell_(QAccessible::registerAccessibleInterface(new NoCellInterface(table))) {
         table->startTelling();
     }
+    ~CellTableInterface() override { QAccessible::deleteAccessibleInterface(noCell_); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this)
                                                    : nullptr;
     }
-    int childCount() const override { return cellCount(); }
+    int childCount() const override { return cellCount() + headerCount(); }
     QAccessibleInterface* child(int index) const override {
         const int columns = cells().columns;
+        if (index >= cellCount())
+            return headers_.at(index - cellCount(), headerCount(), [&] {
+                return new RowHeaderInterface(cellTable(), index - cellCount());
+            });
         return cells_.at(index, cellCount(), [&] {
             return new CellInterface(cellTable(), index / columns, index % columns);
         });
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return cells_.indexOf(child);
+        const int header = headers_.indexOf(child);
+        return header >= 0 ? cellCount() + header : cells_.indexOf(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override { return childAtPoint(this, x, y); }
     QString text(QAccessible::Text which) const override {
@@ -90,13 +166,15 @@ class CellTableInterface : public ReaderOnly<CellTable>, public QAccessibleTable
         QRect all;
         for (int i = 0; i < cellCount(); ++i)
             all |= cells().area(i / cells().columns, i % cells().columns);
+        for (int row = 0; row < headerCount(); ++row)
+            all |= cells().rowHeaderArea(row);
         return onScreen(cellTable()->window(), all);
     }
 
     // The table interface.
     QAccessibleInterface* cellAt(int row, int column) const override {
         if (row < 0 || row >= cells().rows || column < 0 || column >= cells().columns)
-            return nullptr;
+            return QAccessible::accessibleInterface(noCell_);
         return child(row * cells().columns + column);
     }
     QAccessibleInterface* caption() const override { return nullptr; }
@@ -127,7 +205,9 @@ class CellTableInterface : public ReaderOnly<CellTable>, public QAccessibleTable
     CellTable* cellTable() const { return owned(); }
     const CellTable::Cells& cells() const { return cellTable()->cells(); }
     int cellCount() const { return cells().rows * cells().columns; }
-    mutable PartInterfaces cells_;
+    int headerCount() const { return cells().rowHeaderArea ? cells().rows : 0; }
+    mutable PartInterfaces cells_, headers_;
+    QAccessible::Id noCell_;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // A table that only a screen reader is shown, whose cells are not controls of
-// their own: each cell has its place in the window, a name that is asked for
-// whenever it is read, and a press action.
+// their own: each cell has its place in the window, a short name and a
+// longer description that are asked for whenever they are read, and a press
+// action. Each row may have a header of its own, a name at a place beside
+// it.
 #pragma once
 
 #include <QObject>
@@ -20,8 +22,9 @@ class CellTable : public QObject {
         int rows = 0;
         int columns = 0;
         std::function<QRect(int row, int column)> area; // in the window
-        std::function<QString(int row, int column)> name;
+        std::function<QString(int row, int column)> name, description;
         std::function<QString(int index)> rowName, columnName;
+        std::function<QRect(int row)> rowHeaderArea; // in the window; or no headers
         std::function<void(int row, int column)> press;
     };
     CellTable(QWidget* window, const QString& name, Cells cells);

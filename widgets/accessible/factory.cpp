@@ -8,6 +8,7 @@
 #include "statusline.h"
 #include "tabs.h"
 #include "texts.h"
+#include "updates.h"
 #include "widgets/form.h"
 #include "widgets/picture.h"
 #include "widgets/pushbutton.h"
@@ -45,6 +46,7 @@ void installAccessibleInterfaces() {
     static std::once_flag installed;
     std::call_once(installed, [] {
         QAccessible::installFactory(interfaceFor);
+        passOnOnlyUpdatesOfTheTree();
         tellLateConnections();
     });
 }

@@ -9,8 +9,10 @@
 
 namespace {
 
-// A window: the main window is a frame, the help and info windows dialogs,
-// modal while shown. Its children are the controls it lists.
+// A window: the main window is a frame, the help and info windows modal
+// dialogs. (Modal whether shown or not: the toolkit's bridge has no way to
+// tell a screen reader that this state changed.) Its children are the
+// controls it lists.
 class FormInterface : public QAccessibleWidget {
   public:
     explicit FormInterface(Form* form)
@@ -19,7 +21,7 @@ class FormInterface : public QAccessibleWidget {
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        state.modal = form()->isModal() && form()->isVisible();
+        state.modal = form()->isModal();
         return state;
     }
     int childCount() const override { return int(form()->accessibleChildren().size()); }
@@ -50,13 +52,19 @@ class PictureInterface : public Listed<QAccessibleWidget> {
     QAccessible::Role role() const override {
         return picture()->takesClicks() ? QAccessible::PushButton : QAccessible::Graphic;
     }
+    QString text(QAccessible::Text which) const override {
+        if (which == QAccessible::Name && picture()->readName)
+            return picture()->readName();
+        return QAccessibleWidget::text(which);
+    }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.offscreen = liesOutsideItsWindow(picture());
         return state;
     }
+    // Disabled, it can still be pressed, and tells why nothing happens.
     QStringList actionNames() const override {
-        if (picture()->takesClicks() && picture()->isEnabled())
+        if (picture()->takesClicks())
             return {pressAction()};
         return {};
     }

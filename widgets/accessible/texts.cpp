@@ -1,10 +1,12 @@
 #include "texts.h"
 
 #include "parts.h"
+#include "textspans.h"
 #include "widgets/readonlytext.h"
 
 #include <QTextBlock>
-#include <algorithm>
+#include <QTextLayout>
+#include <vector>
 
 namespace {
 
@@ -62,8 +64,33 @@ class ReadOnlyTextInterface : public Listed<QAccessibleWidget>, public QAccessib
     }
     void scrollToSubstring(int, int) override {} // the text always shows whole
 
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override {
+        return spanText(offset, boundary, Whence::before, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        return spanText(offset, boundary, Whence::at, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override {
+        return spanText(offset, boundary, Whence::after, start, end);
+    }
+
   protected:
     virtual QString all() const = 0;
+    // Where each line begins as the text is laid out.
+    virtual std::vector<int> lineStarts() const = 0;
+
+  private:
+    QString spanText(int offset, QAccessible::TextBoundaryType boundary, Whence whence, int* start,
+                     int* end) const {
+        const QString text = all();
+        const TextSpan span = textSpan(text, lineStarts(), offset, boundary, whence);
+        *start = span.start;
+        *end = span.end;
+        return text.mid(span.start, span.end - span.start);
+    }
 };
 
 class EditTextInterface : public ReadOnlyTextInterface {
@@ -71,6 +98,7 @@ class EditTextInterface : public ReadOnlyTextInterface {
     explicit EditTextInterface(ReadOnlyEdit* edit) : ReadOnlyTextInterface(edit) {}
 
     QString all() const override { return edit()->text(); }
+    std::vector<int> lineStarts() const override { return {0}; }
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
         if (index != 0 || !edit()->hasSelectedText())
@@ -103,6 +131,17 @@ class BoxTextInterface : public ReadOnlyTextInterface {
         return state;
     }
     QString all() const override { return box()->toPlainText(); }
+    // A paragraph not laid out yet, on a page never shown, is one line.
+    std::vector<int> lineStarts() const override {
+        std::vector<int> starts;
+        for (QTextBlock block = box()->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            starts.push_back(block.position());
+            for (int i = 1; layout && i < layout->lineCount(); ++i)
+                starts.push_back(block.position() + layout->lineAt(i).textStart());
+        }
+        return starts;
+    }
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
         const QTextCursor cursor = box()->textCursor();
@@ -124,16 +163,6 @@ class BoxTextInterface : public ReadOnlyTextInterface {
     QRect characterRect(int offset) const override { return box()->characterRect(offset); }
     int offsetAtPoint(const QPoint& point) const override {
         return box()->cursorForPosition(box()->viewport()->mapFromGlobal(point)).position();
-    }
-    // Words, lines and sentences as the box lays them out.
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                         int* end) const override {
-        QTextCursor cursor(box()->document());
-        cursor.setPosition(std::clamp(offset, 0, characterCount()));
-        const auto [from, to] = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
-        *start = from;
-        *end = to;
-        return text(from, to);
     }
 
   private:

@@ -1,0 +1,97 @@
+#include "textspans.h"
+
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace {
+
+// Where the finder's items begin, or with `wordsOnly` where its words do (a
+// run of spaces or punctuation belongs to the word before it). Each step
+// must move on, and there are at most as many as characters.
+std::vector<int> finderStarts(const QString& text, QTextBoundaryFinder::BoundaryType type,
+                              bool wordsOnly) {
+    std::vector<int> starts{0};
+    QTextBoundaryFinder finder(type, text);
+    const int length = int(text.size());
+    for (int last = 0, steps = 0; steps <= length; ++steps) {
+        const int position = int(finder.toNextBoundary());
+        if (position <= last || position >= length)
+            break;
+        if (!wordsOnly || finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem))
+            starts.push_back(position);
+        last = position;
+    }
+    return starts;
+}
+
+std::vector<int> paragraphStarts(const QString& text) {
+    std::vector<int> starts{0};
+    for (int i = 0; i < int(text.size()); ++i)
+        if (text[i] == '\n')
+            starts.push_back(i + 1);
+    return starts;
+}
+
+// The lines as the caller laid them out, taken only as far as they make
+// sense: ascending, inside the text, beginning at 0.
+std::vector<int> checkedLineStarts(const std::vector<int>& lineStarts, int length) {
+    std::vector<int> starts{0};
+    for (int start : lineStarts)
+        if (start > starts.back() && start <= length)
+            starts.push_back(start);
+    return starts;
+}
+
+std::vector<int> spanStarts(const QString& text, const std::vector<int>& lineStarts,
+                            QAccessible::TextBoundaryType boundary) {
+    switch (boundary) {
+    case QAccessible::CharBoundary:
+        return finderStarts(text, QTextBoundaryFinder::Grapheme, false);
+    case QAccessible::WordBoundary:
+        return finderStarts(text, QTextBoundaryFinder::Word, true);
+    case QAccessible::SentenceBoundary:
+        return finderStarts(text, QTextBoundaryFinder::Sentence, false);
+    case QAccessible::ParagraphBoundary:
+        return paragraphStarts(text);
+    case QAccessible::LineBoundary:
+        return checkedLineStarts(lineStarts, int(text.size()));
+    case QAccessible::NoBoundary:
+        break;
+    }
+    return {0};
+}
+
+// The span at an offset inside the text, 0 to its length.
+TextSpan spanAt(const std::vector<int>& starts, int length, int offset, bool isCharacter) {
+    if (isCharacter && offset == length)
+        return {length, length};
+    const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
+    const int start = *(next - 1); // starts[0] is 0, never above the offset
+    return {start, next == starts.end() ? length : *next};
+}
+
+} // namespace
+
+TextSpan textSpan(const QString& text, const std::vector<int>& lineStarts, int offset,
+                  QAccessible::TextBoundaryType boundary, Whence whence) {
+    const int length = int(text.size());
+    if (offset == -1)
+        offset = length;
+    if (offset < 0)
+        return {0, 0};
+    if (offset > length)
+        return {length, length};
+    const std::vector<int> starts = spanStarts(text, lineStarts, boundary);
+    const bool isCharacter = boundary == QAccessible::CharBoundary;
+    const TextSpan at = spanAt(starts, length, offset, isCharacter);
+    switch (whence) {
+    case Whence::at:
+        return at;
+    case Whence::before:
+        return at.start == 0 ? TextSpan{0, 0} : spanAt(starts, length, at.start - 1, isCharacter);
+    case Whence::after:
+        return at.end >= length ? TextSpan{length, length}
+                                : spanAt(starts, length, at.end, isCharacter);
+    }
+    return at;
+}
