@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,22 @@ std::vector<Node> Node::children() const {
     return all;
 }
 
+int Node::childCount() const {
+    GError* error = nullptr;
+    return object_ ? answer(atspi_accessible_get_child_count(object_, &error), error) : 0;
+}
+
+Node Node::child(int index) const {
+    GError* error = nullptr;
+    return Node(object_ ? answer(atspi_accessible_get_child_at_index(object_, index, &error), error)
+                        : nullptr);
+}
+
+int Node::indexInParent() const {
+    GError* error = nullptr;
+    return object_ ? answer(atspi_accessible_get_index_in_parent(object_, &error), error) : -1;
+}
+
 Node Node::find(const std::string& name, AtspiRole role, bool deep) const {
     for (const Node& child : children()) {
         if (child.role() == role && child.name() == name)
@@ -118,6 +135,17 @@ QRect Node::extents() const {
     const QRect extents(r->x, r->y, r->width, r->height);
     g_free(r);
     return extents;
+}
+
+Node Node::accessibleAt(QPoint point) const {
+    Held<AtspiComponent> component(object_ ? atspi_accessible_get_component_iface(object_)
+                                           : nullptr);
+    GError* error = nullptr;
+    return Node(component ? answer(atspi_component_get_accessible_at_point(
+                                       component.get(), point.x(), point.y(),
+                                       ATSPI_COORD_TYPE_SCREEN, &error),
+                                   error)
+                          : nullptr);
 }
 
 std::vector<std::string> Node::actions() const {
@@ -158,6 +186,54 @@ std::string Node::text() const {
         return "";
     GError* error = nullptr;
     return answer(taken(atspi_text_get_text(text.get(), 0, -1, &error)), error);
+}
+
+int Node::characterCount() const {
+    Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
+    GError* error = nullptr;
+    return text ? answer(atspi_text_get_character_count(text.get(), &error), error) : -1;
+}
+
+// The calls that the bridge answers, old as they are, and Orca 43 makes.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+Node::Span Node::textSpan(int offset, AtspiTextBoundaryType boundary, Whence whence) const {
+    Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
+    if (!text)
+        return {"", -1, -1};
+    GError* error = nullptr;
+    AtspiTextRange* range = nullptr;
+    switch (whence) {
+    case Whence::before:
+        range = atspi_text_get_text_before_offset(text.get(), offset, boundary, &error);
+        break;
+    case Whence::at:
+        range = atspi_text_get_text_at_offset(text.get(), offset, boundary, &error);
+        break;
+    case Whence::after:
+        range = atspi_text_get_text_after_offset(text.get(), offset, boundary, &error);
+        break;
+    }
+    if (!answer(range, error))
+        return {"(no answer)", -1, -1};
+    Span span{range->content ? range->content : "", range->start_offset, range->end_offset};
+    g_boxed_free(ATSPI_TYPE_TEXT_RANGE, range);
+    return span;
+}
+G_GNUC_END_IGNORE_DEPRECATIONS
+
+QRect Node::characterExtents(int offset) const {
+    Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
+    if (!text)
+        return {};
+    GError* error = nullptr;
+    AtspiRect* r = answer(
+        atspi_text_get_character_extents(text.get(), offset, ATSPI_COORD_TYPE_SCREEN, &error),
+        error);
+    if (!r)
+        return {};
+    const QRect extents(r->x, r->y, r->width, r->height);
+    g_free(r);
+    return extents;
 }
 
 std::pair<int, int> Node::selection() const {
@@ -206,6 +282,53 @@ Node Node::cellAt(int row, int column) const {
                     : nullptr);
 }
 
+void Node::askAbout(int row, int column, int index) const {
+    Held<AtspiTable> table(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
+    if (!table)
+        return;
+    AtspiTable* t = table.get();
+    const auto drop = [](GError* error) {
+        if (error)
+            g_error_free(error);
+    };
+    const auto unref = [](gpointer object) {
+        if (object)
+            g_object_unref(object);
+    };
+    GError* error = nullptr;
+    gint r = 0, c = 0, rows = 0, columns = 0;
+    gboolean selected = FALSE;
+    atspi_table_get_row_column_extents_at_index(t, index, &r, &c, &rows, &columns, &selected,
+                                                &error);
+    drop(std::exchange(error, nullptr));
+    atspi_table_get_column_extent_at(t, row, column, &error);
+    drop(std::exchange(error, nullptr));
+    atspi_table_get_row_extent_at(t, row, column, &error);
+    drop(std::exchange(error, nullptr));
+    atspi_table_is_selected(t, row, column, &error);
+    drop(std::exchange(error, nullptr));
+    unref(atspi_table_get_row_header(t, row, &error));
+    drop(std::exchange(error, nullptr));
+    unref(atspi_table_get_column_header(t, column, &error));
+    drop(std::exchange(error, nullptr));
+    unref(atspi_table_get_accessible_at(t, row, column, &error));
+    drop(std::exchange(error, nullptr));
+    atspi_table_get_index_at(t, row, column, &error);
+    drop(std::exchange(error, nullptr));
+    atspi_table_get_row_at_index(t, index, &error);
+    drop(std::exchange(error, nullptr));
+    atspi_table_get_column_at_index(t, index, &error);
+    drop(std::exchange(error, nullptr));
+    g_free(atspi_table_get_row_description(t, row, &error));
+    drop(std::exchange(error, nullptr));
+    g_free(atspi_table_get_column_description(t, column, &error));
+    drop(std::exchange(error, nullptr));
+    atspi_table_is_row_selected(t, row, &error);
+    drop(std::exchange(error, nullptr));
+    atspi_table_is_column_selected(t, column, &error);
+    drop(std::exchange(error, nullptr));
+}
+
 std::string Node::rowDescription(int row) const {
     Held<AtspiTable> table(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
     GError* error = nullptr;
@@ -221,20 +344,30 @@ std::string Node::columnDescription(int column) const {
                  : "";
 }
 
+// libatspi keeps what it reads, and has the program's events update it, only
+// while its main loop runs, as it does in a screen reader. These tests pump
+// its main context themselves, between their own calls; the loop is told to
+// run all the same, so that they read what a screen reader reads.
+extern "C" GMainLoop* atspi_main_loop;
+
 void connectToAccessibilityBus() {
     if (atspi_init() > 1)
         throw std::runtime_error("the accessibility bus could not be reached");
+    if (!atspi_main_loop)
+        atspi_main_loop = g_main_loop_new(nullptr, FALSE);
+}
+
+std::vector<std::string> kindsAScreenReaderHears() {
+    return {"object:property-change", "object:state-changed",    "object:children-changed",
+            "object:text-changed",    "object:text-caret-moved", "object:text-selection-changed",
+            "window:activate"};
 }
 
 Node applicationOf(int processId) {
     Node desktop(atspi_get_desktop(0));
-    for (const Node& application : desktop.children()) {
-        if (application.processId() == processId) {
-            // Nothing read is kept: every question goes to the program.
-            atspi_accessible_set_cache_mask(application.get(), ATSPI_CACHE_NONE);
+    for (const Node& application : desktop.children())
+        if (application.processId() == processId)
             return application;
-        }
-    }
     return {};
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-// One object of the tree, or none. Every call asks the program afresh.
+// One object of the tree, or none. What a call reads may come from
+// libatspi's cache, as a screen reader's does: kept up to date by the
+// program's events.
 class Node {
   public:
     Node() = default;
@@ -26,18 +28,30 @@ class Node {
     AtspiRole role() const;
     bool is(AtspiStateType state) const;
     std::vector<Node> children() const;
+    int childCount() const;
+    Node child(int index) const; // none outside the children
+    int indexInParent() const;
     // The first child, or descendant when `deep`, with this name and role.
     Node find(const std::string& name, AtspiRole role, bool deep = false) const;
     Node parent() const;
     int processId() const;
 
-    QRect extents() const; // on the screen
+    QRect extents() const;           // on the screen
+    Node accessibleAt(QPoint) const; // the child at a point of the screen
     std::vector<std::string> actions() const;
     bool press() const; // the press action, as a screen reader does it
     bool offersEditableText() const;
 
     // The text interface.
     std::string text() const;
+    int characterCount() const;
+    struct Span {
+        std::string text;
+        int start, end;
+    };
+    enum class Whence { before, at, after };
+    Span textSpan(int offset, AtspiTextBoundaryType boundary, Whence whence) const;
+    QRect characterExtents(int offset) const;
     std::pair<int, int> selection() const; // (0, 0) when none
     std::pair<int, int> attributeRun(int offset) const;
 
@@ -45,6 +59,8 @@ class Node {
     int rows() const;
     int columns() const;
     Node cellAt(int row, int column) const;
+    // Questions about any row and column, asked only to be answered.
+    void askAbout(int row, int column, int index) const;
     std::string rowDescription(int row) const;
     std::string columnDescription(int column) const;
 
@@ -55,6 +71,10 @@ class Node {
 // Connects to the accessibility bus of the session in DBUS_SESSION_BUS_ADDRESS,
 // starting it if need be.
 void connectToAccessibilityBus();
+
+// The program sends an event only of the kinds that some client listens to;
+// these are the ones that keep a screen reader's cache current.
+std::vector<std::string> kindsAScreenReaderHears();
 
 // The application of this process id on the desktop, or none.
 Node applicationOf(int processId);

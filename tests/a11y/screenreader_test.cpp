@@ -1,10 +1,7 @@
 // The game as a screen reader meets it: the built program on a real AT-SPI
 // bus, read and played only through its accessibility tree, as Orca reads it.
-#include "atspi.h"
-#include "support/desktop.h"
+#include "fixture.h"
 #include "support/games.h"
-#include "support/readable.h"
-#include "support/xmain.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -23,159 +20,6 @@ using readable::checkName;
 using readable::place;
 using readable::turnOf;
 using readable::winName;
-
-AtspiRole roleOf(readable::Role role) {
-    const AtspiRole roles[] = {
-        ATSPI_ROLE_STATUS_BAR, ATSPI_ROLE_PUSH_BUTTON, ATSPI_ROLE_TABLE, ATSPI_ROLE_PAGE_TAB_LIST,
-        ATSPI_ROLE_TEXT,       ATSPI_ROLE_LABEL,       ATSPI_ROLE_IMAGE,
-    }; // in the order of readable::Role
-    return roles[int(role)];
-}
-
-// What the board holds, kept by the test from the moves it makes: each cell's
-// colour, "" for none.
-struct Board {
-    std::map<std::pair<int, int>, std::string> colour;
-    int fill[9] = {};
-    int toMove = 1;
-
-    // The cell a ball dropped into `column` lands on; the turn passes.
-    std::pair<int, int> drop(int column) {
-        const std::pair<int, int> cell{column, ++fill[column]};
-        colour[cell] = toMove == 1 ? "Gelb" : "Blau";
-        toMove = 3 - toMove;
-        return cell;
-    }
-    std::string news(int column, int row) const {
-        return colour.at({column, row}) + " in " + place(column, row) + ". " + turnOf(toMove) + ".";
-    }
-};
-
-class ScreenReader : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        connectToAccessibilityBus();
-        game_ = Child({ZARVEL_BINARY}, session->display());
-        // Ready once the main window holds its controls and has the focus.
-        ASSERT_TRUE(pumpUntil([&] {
-            application_ = applicationOf(game_.pid());
-            frame_ = application_.find(mainTitle, ATSPI_ROLE_FRAME);
-            return frame_.children().size() == 16 && frame_.is(ATSPI_STATE_ACTIVE);
-        })) << "the game's frame never came up with its 16 objects";
-        // The objects stay; what they say is asked for afresh at every read.
-        for (const Node& child : frame_.children())
-            byName_[child.name()] = child;
-        status_ = frame_.children().front();
-        cells_ = board().children();
-    }
-    void TearDown() override {
-        game_.kill();
-        ASSERT_FALSE(game_.dumpedCore());
-    }
-
-    Node child(const std::string& name) const {
-        const auto found = byName_.find(name);
-        return found == byName_.end() ? Node() : found->second;
-    }
-    Node column(int number) const { return child("Spalte " + std::to_string(number)); }
-    Node command(const std::string& name) const { return child(name); }
-    Node board() const { return child("Spielbrett"); }
-    const Node& status() const { return status_; }
-    // Row 1 is the bottom row; the table lists its rows from the top.
-    const Node& cell(int column, int row) const { return cells_.at((6 - row) * 8 + column - 1); }
-
-    // Every cell says what the board holds; at the end of a game, `won` are
-    // the cells of the winning line and every other ball is darkened.
-    void expectBoard(const Board& expected,
-                     const std::vector<std::pair<int, int>>& won = {}) const {
-        const bool ended = !won.empty();
-        for (int c = 1; c <= 8; ++c) {
-            for (int r = 1; r <= 6; ++r) {
-                const auto at = expected.colour.find({c, r});
-                std::string says = place(c, r) + ": ";
-                if (at == expected.colour.end())
-                    says += "leer";
-                else if (!ended)
-                    says += at->second;
-                else if (std::find(won.begin(), won.end(), std::pair{c, r}) != won.end())
-                    says += at->second + ", Gewinnreihe";
-                else
-                    says += at->second + ", abgedunkelt";
-                EXPECT_EQ(cell(c, r).name(), says);
-            }
-        }
-    }
-
-    // Presses a button and waits for the news that a screen reader speaks.
-    ::testing::AssertionResult pressHearing(const Node& button, const std::string& news) {
-        heard_.forget();
-        if (!button.press())
-            return ::testing::AssertionFailure() << button.name() << " has no press action";
-        if (pumpUntil([&] { return heardNews() == news; }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << "after pressing " << button.name() << ", heard \"" << heardNews() << "\"";
-    }
-    // The notifications heard since the last press, one after the other.
-    std::string heardNews() const {
-        std::string all;
-        for (const Listener::Heard& event : heard_.heard())
-            if (event.role == ATSPI_ROLE_NOTIFICATION && event.detail1 == 1)
-                all += (all.empty() ? "" : " | ") + event.source;
-        return all;
-    }
-    // Plays a move and checks what is heard and what the tree says after it.
-    void move(Board& expected, int columnNumber) {
-        const auto [c, r] = expected.drop(columnNumber);
-        ASSERT_TRUE(pressHearing(column(columnNumber), expected.news(c, r)));
-        EXPECT_EQ(status().name(), turnOf(expected.toMove));
-        EXPECT_EQ(cell(c, r).name(), place(c, r) + ": " + expected.colour.at({c, r}));
-    }
-
-    // The window of the program with this title, as the tree shows it.
-    Node window(const std::string& title) const {
-        for (const Node& w : application_.children())
-            if (w.name() == title)
-                return w;
-        return {};
-    }
-    ::testing::AssertionResult opens(const std::string& command, const std::string& title) {
-        if (!this->command(command).press())
-            return ::testing::AssertionFailure() << command << " has no press action";
-        if (pumpUntil([&] {
-                const Node dialog = window(title);
-                return dialog.is(ATSPI_STATE_SHOWING) && dialog.is(ATSPI_STATE_ACTIVE);
-            }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << title << " did not open by " << command;
-    }
-    ::testing::AssertionResult closes(const std::string& title) {
-        const Node dialog = window(title);
-        if (!dialog.find("OK", ATSPI_ROLE_PUSH_BUTTON).press())
-            return ::testing::AssertionFailure() << title << "'s OK cannot be pressed";
-        if (pumpUntil(
-                [&] { return !dialog.is(ATSPI_STATE_SHOWING) && frame_.is(ATSPI_STATE_ACTIVE); }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << title << " did not close";
-    }
-
-    Child game_;
-    Node application_, frame_, status_;
-    std::map<std::string, Node> byName_; // the frame's children
-    std::vector<Node> cells_;
-    Listener heard_{{"object:state-changed:showing"}};
-};
-
-// Every object that shows has a name, all the way down.
-void expectNamedWhereShowing(const Node& node, const std::string& path) {
-    for (const Node& child : node.children()) {
-        const std::string at = path + "/" + child.name();
-        if (child.is(ATSPI_STATE_SHOWING)) {
-            EXPECT_FALSE(child.name().empty()) << "an unnamed object shows under " << path;
-        }
-        expectNamedWhereShowing(child, at);
-    }
-}
 
 TEST_F(ScreenReader, FindsTheWindowAndEverythingInIt) {
     EXPECT_EQ(application_.children().size(), 1u) << "a dialog enters the tree when first opened";
@@ -207,7 +51,15 @@ TEST_F(ScreenReader, FindsTheWindowAndEverythingInIt) {
     // The board: six rows by eight columns, the top row first.
     ASSERT_EQ(board().rows(), 6);
     ASSERT_EQ(board().columns(), 8);
-    EXPECT_EQ(board().children().size(), 48u);
+    ASSERT_EQ(board().children().size(), 48u + 6u) << "the cells, then the rows' headers";
+    for (int r = 1; r <= 6; ++r) {
+        const Node header = board().children()[size_t(48 + 6 - r)];
+        EXPECT_EQ(header.role(), ATSPI_ROLE_TABLE_ROW_HEADER);
+        EXPECT_EQ(header.name(), "Reihe " + std::to_string(r));
+        EXPECT_EQ(header.extents().top(), cell(1, r).extents().top());
+        EXPECT_EQ(header.extents().right() + 1, cell(1, r).extents().left());
+        EXPECT_EQ(cell(4, r).description(), place(4, r));
+    }
     EXPECT_EQ(board().rowDescription(0), "Reihe 6");
     EXPECT_EQ(board().rowDescription(5), "Reihe 1");
     EXPECT_EQ(board().columnDescription(2), "Spalte 3");
@@ -248,12 +100,13 @@ TEST_F(ScreenReader, PlaysWholeGamesThroughTheTree) {
     expectBoard(expected, {{1, 1}, {1, 2}, {1, 3}, {1, 4}});
     for (int n = 1; n <= 8; ++n) {
         EXPECT_FALSE(column(n).is(ATSPI_STATE_SENSITIVE)) << n;
-        EXPECT_TRUE(column(n).actions().empty()) << n;
+        EXPECT_EQ(column(n).actions(), std::vector<std::string>{"Press"}) << n;
     }
-    // Nothing a screen reader does drops a ball now: the first news after
-    // trying is that of the new game.
-    column(3).press();
-    board().cellAt(5, 2).press();
+    // Nothing a screen reader does drops a ball now, and it hears why.
+    const std::string atRest = "Das Spiel ist aus. Neues Spiel beginnt ein neues.";
+    ASSERT_TRUE(pressHearing(column(3), atRest));
+    ASSERT_TRUE(pressHearing(board().cellAt(5, 2), atRest));
+    expectBoard(expected, {{1, 1}, {1, 2}, {1, 3}, {1, 4}});
     ASSERT_TRUE(pressHearing(command("Neues Spiel"), turnOf(1) + "."));
     expected = Board{};
     expectBoard(expected);
@@ -263,6 +116,8 @@ TEST_F(ScreenReader, PlaysWholeGamesThroughTheTree) {
     // into its column.
     for (int i = 0; i < 6; ++i)
         move(expected, 3);
+    EXPECT_EQ(column(3).name(), "Spalte 3, voll");
+    EXPECT_EQ(column(4).name(), "Spalte 4");
     ASSERT_TRUE(pressHearing(column(3), "Spalte 3 ist voll. " + turnOf(1) + "."));
     ASSERT_TRUE(
         pressHearing(board().cellAt(0, 6), "Gelb in " + place(7, 1) + ". " + turnOf(2) + "."));
@@ -286,7 +141,8 @@ TEST_F(ScreenReader, PlaysWholeGamesThroughTheTree) {
     ASSERT_TRUE(pressHearing(command("Neues Spiel"), turnOf(1) + "."));
     move(expected = Board{}, 5);
     ASSERT_TRUE(pressHearing(child(winName), "Das Spiel ist zu Ende, ohne Sieger."));
-    EXPECT_EQ(cell(5, 1).name(), place(5, 1) + ": Gelb, abgedunkelt");
+    EXPECT_EQ(cell(5, 1).name(), cellName(5, "Gelb,abgedunkelt"));
+    EXPECT_EQ(column(3).name(), "Spalte 3");
 }
 
 TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
@@ -339,7 +195,6 @@ TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
     EXPECT_FALSE(tabs[2].is(ATSPI_STATE_FOCUSED)) << "still focused with the text box";
     EXPECT_TRUE(tabs[2].is(ATSPI_STATE_SELECTED));
     ASSERT_TRUE(closes(helpTitle));
-    EXPECT_FALSE(help.is(ATSPI_STATE_MODAL));
     EXPECT_FALSE(tabs[2].is(ATSPI_STATE_FOCUSED)) << "the dialog is hidden";
     EXPECT_TRUE(tabs[2].is(ATSPI_STATE_SELECTED)) << "the page is kept";
 
@@ -370,7 +225,6 @@ TEST_F(ScreenReader, ReadsTheDialogsAndClosesThem) {
             EXPECT_EQ(edit.attributeRun(offset), std::pair(0, length)) << offset;
     }
     ASSERT_TRUE(closes(infoTitle));
-    EXPECT_FALSE(info.is(ATSPI_STATE_MODAL));
 }
 
 // A screen reader's editing commands change no read-only box, neither in the

@@ -60,8 +60,8 @@ inline const std::string emptyPage = "Diese Seite ist leer.";
 
 // The info dialog's children from the top.
 inline const std::vector<Child> infoFromTheTop = {
-    {Role::label, "Version " ZARVEL_VERSION},
-    {Role::label, "ZARVEL wurde programmiert von"},
+    {Role::label, "ZARVEL Version " ZARVEL_VERSION},
+    {Role::label, "ZARVEL wurde programmiert von MOLVA-Software GmbH"},
     {Role::image, "Logo MOLVA-Software"},
     {Role::text, "Rechtsform", "GmbH"},
     {Role::text, "Webadresse", "www.molva-software.example"},

@@ -116,8 +116,8 @@ TEST_F(Accessible, TheButtonsBeyondTheEdgeNeverShow) {
 TEST_F(Accessible, PressActionsPlayAsClicksDo) {
     press(childNamed(frame(), "Spalte 2"));
     EXPECT_EQ(Form1->board().ball({2, 1}), game::Ball::bright1);
-    EXPECT_EQ(cellName(2, 1), "Spalte 2, Reihe 1: Gelb");
-    EXPECT_EQ(cellName(2, 2), "Spalte 2, Reihe 2: leer");
+    EXPECT_EQ(cellName(2, 1), "2:Gelb");
+    EXPECT_EQ(cellName(2, 2), "2:leer");
     EXPECT_EQ(nameOf(frame()->child(0)), "Spieler 2 (Blau) ist am Zug");
     // A cell's press drops into its column.
     press(board()->tableInterface()->cellAt(0, 1));
@@ -136,20 +136,23 @@ TEST_F(Accessible, PressActionsPlayAsClicksDo) {
     play({1, 3, 1, 3, 1, 3}); // yellow has (1,1) to (1,3)
     press(childNamed(frame(), "Spalte 1"));
     EXPECT_FALSE(Form1->board().columnsEnabled);
-    EXPECT_EQ(cellName(1, 4), "Spalte 1, Reihe 4: Gelb, Gewinnreihe");
-    EXPECT_EQ(cellName(2, 1), "Spalte 2, Reihe 1: Gelb, abgedunkelt");
-    EXPECT_EQ(cellName(3, 3), "Spalte 3, Reihe 3: Blau, abgedunkelt");
+    EXPECT_EQ(cellName(1, 4), "1:Gelb,Gewinnreihe");
+    EXPECT_EQ(cellName(2, 1), "2:Gelb,abgedunkelt");
+    EXPECT_EQ(cellName(3, 3), "3:Blau,abgedunkelt");
     EXPECT_EQ(nameOf(frame()->child(0)),
               "Spieler 1 (Gelb) hat gewonnen mit Spalte 1, Reihe 1; "
               "Spalte 1, Reihe 2; Spalte 1, Reihe 3 und Spalte 1, Reihe 4");
-    // The frozen board offers no press, and takes none.
+    // The resting board still offers its press, which drops nothing and
+    // tells why.
     const game::Board frozen = Form1->board();
-    EXPECT_TRUE(of(Form1->columnArea(6))->actionInterface()->actionNames().isEmpty());
-    of(Form1->columnArea(6))
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(of(Form1->columnArea(6))->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    int refused = 0;
+    QObject::connect(Form1->columnArea(6), &Picture::pressRefused, [&refused] { ++refused; });
+    press(of(Form1->columnArea(6)));
     press(board()->tableInterface()->cellAt(5, 5));
     EXPECT_EQ(Form1->board(), frozen);
+    EXPECT_EQ(refused, 2);
     EXPECT_TRUE(of(Form1->columnArea(6))->state().disabled);
 
     press(childNamed(frame(), "Neues Spiel"));
@@ -159,17 +162,61 @@ TEST_F(Accessible, PressActionsPlayAsClicksDo) {
     EXPECT_EQ(nameOf(frame()->child(0)), "Das Spiel ist zu Ende, ohne Sieger");
 }
 
+// A screen reader may press a column and click on it too, for one command of
+// its user's: that is one ball. Two presses are two, and so are a click and
+// a press that come apart.
+TEST_F(Accessible, APressAndAClickTogetherDropOneBall) {
+    QAccessibleInterface* column2 = of(Form1->columnArea(2));
+    press(column2);
+    clickColumn(2);
+    EXPECT_EQ(Form1->board().columnFill[1], 1) << "a press, then a click";
+    clickColumn(3);
+    press(of(Form1->columnArea(3)));
+    EXPECT_EQ(Form1->board().columnFill[2], 1) << "a click, then a press";
+    press(column2);
+    EXPECT_EQ(Form1->board().columnFill[1], 2) << "a press after a press";
+    QTest::qWait(600);
+    clickColumn(2);
+    EXPECT_EQ(Form1->board().columnFill[1], 3) << "a click more than half a second after";
+    press(of(Form1->columnArea(4)));
+    clickColumn(5);
+    EXPECT_EQ(Form1->board().columnFill[4], 1) << "a click on another column";
+}
+
+// A full column says so in its name; the others keep theirs.
+TEST_F(Accessible, AFullColumnSaysSo) {
+    play({3, 3, 3, 3, 3});
+    EXPECT_EQ(nameOf(of(Form1->columnArea(3))), "Spalte 3");
+    clickColumn(3);
+    EXPECT_EQ(nameOf(of(Form1->columnArea(3))), "Spalte 3, voll");
+    EXPECT_EQ(nameOf(of(Form1->columnArea(4))), "Spalte 4");
+    press(childNamed(frame(), "Neues Spiel"));
+    EXPECT_EQ(nameOf(of(Form1->columnArea(3))), "Spalte 3");
+}
+
 TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
     QAccessibleTableInterface* table = board()->tableInterface();
     ASSERT_TRUE(table);
     EXPECT_EQ(board()->role(), QAccessible::Table);
     EXPECT_EQ(table->rowCount(), 6);
     EXPECT_EQ(table->columnCount(), 8);
-    EXPECT_EQ(board()->childCount(), 48);
+    EXPECT_EQ(board()->childCount(), 48 + 6) << "the cells, then the rows' headers";
     EXPECT_EQ(table->rowDescription(0), "Reihe 6");
     EXPECT_EQ(table->columnDescription(7), "Spalte 8");
-    EXPECT_EQ(table->cellAt(6, 0), nullptr);
-    EXPECT_EQ(table->cellAt(0, 8), nullptr);
+    // Outside the board there is a cell that is none, in no row or column.
+    for (const auto& [row, column] : {std::pair(6, 0), {0, 8}, {-1, 0}, {0, -1}}) {
+        QAccessibleInterface* none = table->cellAt(row, column);
+        ASSERT_TRUE(none && none->tableCellInterface()) << row << "," << column;
+        EXPECT_EQ(none->tableCellInterface()->rowIndex(), -1);
+        EXPECT_EQ(none->tableCellInterface()->columnIndex(), -1);
+        EXPECT_EQ(none->tableCellInterface()->columnExtent(), 0);
+        EXPECT_EQ(none->tableCellInterface()->rowExtent(), 0);
+        EXPECT_FALSE(none->tableCellInterface()->isSelected());
+        EXPECT_TRUE(none->state().invalid);
+        EXPECT_EQ(board()->indexOfChild(none), -1);
+    }
+    EXPECT_EQ(board()->child(-1), nullptr);
+    EXPECT_EQ(board()->child(54), nullptr);
     const QPoint origin = Form1->mapToGlobal(QPoint(0, 0));
     for (int row = 0; row < 6; ++row) {
         for (int column = 0; column < 8; ++column) {
@@ -181,11 +228,36 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
             EXPECT_EQ(cell->parent(), board());
             EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
             EXPECT_EQ(cell->tableCellInterface()->columnIndex(), column);
+            EXPECT_EQ(cell->tableCellInterface()->columnExtent(), 1);
+            EXPECT_EQ(cell->tableCellInterface()->rowExtent(), 1);
+            EXPECT_EQ(cell->tableCellInterface()->table(), board());
+            EXPECT_EQ(cell->tableCellInterface()->rowHeaderCells(),
+                      QList{board()->child(48 + row)});
+            EXPECT_EQ(cell->text(QAccessible::Description).toStdString(),
+                      readable::place(column + 1, 6 - row));
             EXPECT_EQ(cell->rect(), layout::cell(column + 1, 6 - row).translated(origin));
             EXPECT_EQ(board()->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
         }
     }
-    EXPECT_EQ(cellName(4, 6), "Spalte 4, Reihe 6: leer");
+    EXPECT_EQ(cellName(4, 6), "4:leer");
+    // Each row's header stands in the margin left of its first cell.
+    for (int row = 0; row < 6; ++row) {
+        QAccessibleInterface* header = board()->child(48 + row);
+        EXPECT_EQ(header->role(), QAccessible::RowHeader);
+        EXPECT_EQ(nameOf(header), "Reihe " + QString::number(6 - row));
+        EXPECT_EQ(board()->indexOfChild(header), 48 + row);
+        EXPECT_EQ(header->parent(), board());
+        const QRect first = table->cellAt(row, 0)->rect();
+        EXPECT_EQ(header->rect(),
+                  QRect(origin.x(), first.top(), first.left() - origin.x(), first.height()));
+        EXPECT_TRUE(board()->rect().contains(header->rect()));
+        EXPECT_EQ(board()->childAt(header->rect().center().x(), header->rect().center().y()),
+                  header);
+    }
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_FALSE(table->isColumnSelected(column));
+        EXPECT_FALSE(table->isRowSelected(column % 6));
+    }
     // A point of a cell gives the board, and there the cell; a point of a
     // column above the board gives the column; the top of "Hilfe" lies above
     // the columns.
@@ -198,10 +270,10 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
     EXPECT_EQ(frame()->childAt(onHelp.x(), onHelp.y()), of(Form1->Image21));
 }
 
-TEST_F(Accessible, DialogsAreModalOnlyWhileShownAndHaveTheirTabsSelected) {
+TEST_F(Accessible, DialogsAreModalAndHaveTheirTabsSelected) {
     for (QWidget* dialog : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
         EXPECT_EQ(of(dialog)->role(), QAccessible::Dialog);
-        EXPECT_FALSE(of(dialog)->state().modal) << "hidden";
+        EXPECT_TRUE(of(dialog)->state().modal) << "hidden, as shown";
     }
     QAccessibleInterface* tabs = of(Form2->TabbedNotebook1->tabBar());
     EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
@@ -301,6 +373,38 @@ TEST_F(Accessible, BoxesGiveTheWordAndTheLineAtAnyOffset) {
         EXPECT_FALSE(line.isEmpty());
         EXPECT_EQ(line, all.mid(start, end - start));
     }
+}
+
+// Every kind of span at, before and after every offset, and a little
+// beyond, comes at once and lies inside the text.
+TEST_F(Accessible, EveryTextAnswersEverySpanAtEveryOffset) {
+    Form2->show();
+    const QAccessible::TextBoundaryType kinds[] = {
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+    for (QWidget* box : std::initializer_list<QWidget*>{Form3->Edit1, Form3->Edit2, Form2->Memo1,
+                                                        Form2->Memo5, Form2->Memo3, Form2->Memo4}) {
+        SCOPED_TRACE(qPrintable(box->objectName()));
+        QAccessibleTextInterface* text = of(box)->textInterface();
+        const int length = text->characterCount();
+        const QString all = text->text(0, length);
+        using Ask = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
+                                                          int*) const;
+        for (Ask ask :
+             {&QAccessibleTextInterface::textBeforeOffset, &QAccessibleTextInterface::textAtOffset,
+              &QAccessibleTextInterface::textAfterOffset}) {
+            for (QAccessible::TextBoundaryType kind : kinds) {
+                for (int offset = -1; offset <= length + 1; ++offset) {
+                    int start = -2, end = -2;
+                    const QString said = (text->*ask)(offset, kind, &start, &end);
+                    ASSERT_TRUE(0 <= start && start <= end && end <= length)
+                        << offset << " kind " << int(kind) << ": " << start << "-" << end;
+                    ASSERT_EQ(said, all.mid(start, end - start));
+                }
+            }
+        }
+    }
+    Form2->hide();
 }
 
 // Where the boxes say a character stands is where the toolkit finds it.

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImageReader>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -567,6 +568,29 @@ TEST_F(Dialogs, TextsCanBeCopiedButNotChanged) {
         keyTo(Form2, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     });
+}
+
+// What an input method commits (a letter composed with a dead key, say) is
+// refused as typed keys are, and input methods are told that there is no
+// input to give.
+TEST_F(Dialogs, TextsTakeNoInputMethodText) {
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{Form3->Edit1, Form3->Edit2, Form2->Memo1, Form2->Memo4}) {
+        SCOPED_TRACE(qPrintable(box->objectName()));
+        const auto shown = [box] {
+            if (auto* edit = qobject_cast<QLineEdit*>(box))
+                return edit->text();
+            return static_cast<QPlainTextEdit*>(box)->toPlainText();
+        };
+        const QString before = shown();
+        QInputMethodEvent composing("e", {});
+        QCoreApplication::sendEvent(box, &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(QString::fromUtf8("\xc3\xa9"));
+        QCoreApplication::sendEvent(box, &committed);
+        EXPECT_EQ(shown(), before);
+        EXPECT_FALSE(box->inputMethodQuery(Qt::ImEnabled).toBool());
+    }
 }
 
 TEST_F(Dialogs, TheMainWindowTakesNoInputWhileOneIsOpen) {

@@ -1,0 +1,275 @@
+// What no client can do to the game through its tree: find it inconsistent,
+// hang it, crash it, change a read-only text, or miss a move; and what a
+// screen reader hears only once.
+#include "fixture.h"
+#include "version.h"
+
+#include <QPoint>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using readable::place;
+using readable::turnOf;
+
+// Every object that a client can reach from the application, depth first.
+void walk(const Node& node, const std::function<void(const Node&, const Node&, int)>& visit) {
+    const int count = node.childCount();
+    for (int i = 0; i < count; ++i) {
+        const Node child = node.child(i);
+        visit(node, child, i);
+        walk(child, visit);
+    }
+}
+
+bool contains(const QRect& outer, const QRect& inner) {
+    return outer.contains(inner.topLeft()) && outer.contains(inner.bottomRight());
+}
+
+class Tree : public ScreenReader {
+  protected:
+    // Opens both dialogs once, so that they are in the tree, and closes them.
+    void openTheDialogs() {
+        for (const auto& [command, title] :
+             {std::pair{"Hilfe", desktop::helpTitle}, std::pair{"Info", desktop::infoTitle}}) {
+            ASSERT_TRUE(opens(command, title));
+            ASSERT_TRUE(closes(title));
+        }
+    }
+    // The game still answers, at once.
+    bool answers() const { return frame_.name() == desktop::mainTitle && board().rows() == 6; }
+};
+
+// Parent and child agree both ways, a point of a child finds it, and every
+// shown child lies within its parent; asking outside the children gives
+// nothing.
+TEST_F(Tree, EveryObjectAgreesWithItsParent) {
+    openTheDialogs();
+    ASSERT_TRUE(opens("Hilfe", desktop::helpTitle)); // a dialog showing, as the main window
+    int objects = 0;
+    walk(application_, [&](const Node& parent, const Node& child, int index) {
+        ++objects;
+        const std::string where =
+            parent.name() + " / " + std::to_string(index) + " " + child.name();
+        ASSERT_TRUE(child) << where;
+        EXPECT_EQ(child.parent().get(), parent.get()) << where;
+        EXPECT_EQ(child.indexInParent(), index) << where;
+        if (parent.get() == application_.get() || !child.is(ATSPI_STATE_SHOWING))
+            return;
+        const QRect area = child.extents();
+        if (area.isEmpty())
+            return; // the news, which has no place
+        EXPECT_TRUE(contains(parent.extents(), area)) << where;
+        // What lies at its centre is it or within it, or within one listed
+        // after it that lies over it.
+        const Node found = parent.accessibleAt(area.center());
+        Node among = found;
+        while (among && among.parent().get() != parent.get())
+            among = among.parent();
+        const int at = among.indexInParent();
+        EXPECT_TRUE(at == index || (at > index && among.extents().contains(area.center())))
+            << where << " found " << found.name();
+    });
+    EXPECT_GT(objects, 16 + 54 + 6 + 6);
+    walk(application_, [](const Node&, const Node& child, int) {
+        EXPECT_FALSE(child.child(-1)) << child.name();
+        EXPECT_FALSE(child.child(child.childCount())) << child.name();
+    });
+    EXPECT_TRUE(answers());
+}
+
+// Every text answers every kind of span at, before and after every offset,
+// and beyond both ends, at once and within the text; the characters beyond
+// the text have no place.
+TEST_F(Tree, EveryTextAnswersEverySpanAtOnce) {
+    openTheDialogs();
+    std::vector<Node> texts;
+    walk(application_, [&](const Node&, const Node& child, int) {
+        if (child.characterCount() >= 0)
+            texts.push_back(child);
+    });
+    ASSERT_EQ(texts.size(), 6u) << "four help pages and two edits";
+    const AtspiTextBoundaryType kinds[] = {
+        ATSPI_TEXT_BOUNDARY_CHAR,         ATSPI_TEXT_BOUNDARY_WORD_START,
+        ATSPI_TEXT_BOUNDARY_WORD_END,     ATSPI_TEXT_BOUNDARY_SENTENCE_START,
+        ATSPI_TEXT_BOUNDARY_SENTENCE_END, ATSPI_TEXT_BOUNDARY_LINE_START,
+        ATSPI_TEXT_BOUNDARY_LINE_END};
+    for (const Node& text : texts) {
+        SCOPED_TRACE(text.name());
+        const std::string all = text.text();
+        const int length = text.characterCount();
+        for (Node::Whence whence : {Node::Whence::before, Node::Whence::at, Node::Whence::after})
+            for (AtspiTextBoundaryType kind : kinds)
+                for (int offset = -1; offset <= length + 1; ++offset) {
+                    const Node::Span span = text.textSpan(offset, kind, whence);
+                    ASSERT_TRUE(0 <= span.start && span.start <= span.end && span.end <= length)
+                        << "offset " << offset << ", kind " << kind << ", whence " << int(whence)
+                        << ": " << span.text << " " << span.start << "-" << span.end;
+                }
+        for (int offset : {-1, length, length + 1})
+            EXPECT_TRUE(text.characterExtents(offset).isEmpty()) << offset;
+    }
+    EXPECT_TRUE(answers());
+}
+
+// Questions about rows, columns and cells outside the board are answered, as
+// those inside it are, and the game goes on.
+TEST_F(Tree, TheBoardAnswersForAnyRowAndColumn) {
+    for (int row : {-1, 0, 5, 6, 1000})
+        for (int column : {-1, 0, 7, 8})
+            board().askAbout(row, column, row * 8 + column);
+    for (int index : {-1, 47, 48, 53, 54, 1 << 30})
+        board().askAbout(0, 0, index);
+    ASSERT_TRUE(answers());
+    EXPECT_FALSE(board().cellAt(-1, 0));
+    EXPECT_FALSE(board().cellAt(0, 8));
+    Board expected;
+    move(expected, 4);
+}
+
+// Every ball dropped is heard, in order, however quickly the presses come.
+TEST_F(Tree, EveryMoveIsHeardInOrder) {
+    heard_.forget();
+    ASSERT_TRUE(column(2).press());
+    ASSERT_TRUE(column(2).press());
+    ASSERT_TRUE(column(5).press());
+    Board expected;
+    const auto first = expected.drop(2), second = expected.drop(2), third = expected.drop(5);
+    const std::string all = expected.move(first.first, first.second) + " " +
+                            expected.move(second.first, second.second) + " " +
+                            expected.move(third.first, third.second) + " " +
+                            turnOf(expected.toMove) + ".";
+    // However the telling falls between them, the news heard is every move.
+    ASSERT_TRUE(pumpUntil([&] {
+        std::string moves;
+        for (const Listener::Heard& event : heard_.heard())
+            if (event.role == ATSPI_ROLE_NOTIFICATION && event.detail1 == 1)
+                moves += event.source + " ";
+        for (const std::string& turn : {turnOf(1) + ". ", turnOf(2) + ". "})
+            for (size_t at; (at = moves.find(turn)) != std::string::npos;)
+                moves.erase(at, turn.size());
+        return moves + turnOf(expected.toMove) + "." ==
+               all.substr(0, all.size() - turnOf(expected.toMove).size() - 1) +
+                   turnOf(expected.toMove) + ".";
+    })) << "heard: "
+        << heardNews();
+    expectBoard(expected);
+}
+
+// A screen reader's review click may press the column and click on it too,
+// when the pointer already stood there: one ball, one move heard.
+TEST_F(Tree, AReviewClickDropsOneBall) {
+    const QPoint centre = column(3).extents().center();
+    session->x({"xdotool", "mousemove", std::to_string(centre.x()), std::to_string(centre.y())});
+    Board expected;
+    for (bool pressFirst : {true, false}) {
+        SCOPED_TRACE(pressFirst ? "a press, then a click" : "a click, then a press");
+        heard_.forget();
+        if (!pressFirst)
+            session->x({"xdotool", "click", "1"});
+        ASSERT_TRUE(column(3).press());
+        if (pressFirst)
+            session->x({"xdotool", "click", "1"});
+        const auto [c, r] = expected.drop(3);
+        ASSERT_TRUE(pumpUntil([&] { return heardNews() == expected.news(c, r); }))
+            << "heard: " << heardNews();
+        // Whatever comes late comes within the next half second.
+        pumpUntil([] { return false; }, 0.6);
+        EXPECT_EQ(heardNews(), expected.news(c, r));
+        expectBoard(expected);
+    }
+}
+
+// What is not in the tree sends nothing: at a drop only the news shows.
+TEST_F(Tree, NothingOutsideTheTreeIsHeard) {
+    Board expected;
+    move(expected, 6);
+    move(expected, 6);
+    for (const Listener::Heard& event : heard_.heard())
+        EXPECT_EQ(event.role, ATSPI_ROLE_NOTIFICATION)
+            << event.type << " from \"" << event.source << "\", role " << event.role;
+}
+
+// Arriving by Tab, an edit selects its text and drops the selection on
+// leaving: the focus tells it all, so a screen reader hears nothing of the
+// selection besides, neither coming nor going.
+TEST_F(Tree, AnEditIsHeardOnceAsTheFocusComesAndGoes) {
+    ASSERT_TRUE(opens("Info", desktop::infoTitle));
+    const Node address = window(desktop::infoTitle).find("Webadresse", ATSPI_ROLE_TEXT);
+    Listener text{{"object:text-selection-changed", "object:text-caret-moved",
+                   "object:state-changed:focused"}};
+    session->x({"xdotool", "key", "Tab"});
+    ASSERT_TRUE(
+        pumpUntil([&] { return text.heardFrom("object:state-changed:focused", "Webadresse"); }));
+    EXPECT_EQ(address.selection(), std::pair(0, int(address.text().size())));
+    session->x({"xdotool", "key", "Tab"});
+    ASSERT_TRUE(
+        pumpUntil([&] { return text.heardFrom("object:state-changed:focused", "Rechtsform"); }));
+    pumpUntil([] { return false; }, 0.3);
+    for (const Listener::Heard& event : text.heard())
+        EXPECT_EQ(event.type, "object:state-changed:focused") << "from " << event.source;
+    ASSERT_TRUE(closes(desktop::infoTitle));
+}
+
+// Opening a dialog, a screen reader speaks its name and the labels of three
+// words or more, from the top: the info dialog says all it shows above the
+// address, the version and the maker among it.
+TEST_F(Tree, TheInfoDialogOpensSayingAllItShows) {
+    ASSERT_TRUE(opens("Info", desktop::infoTitle));
+    std::vector<std::pair<int, std::string>> spoken;
+    walk(window(desktop::infoTitle), [&](const Node&, const Node& child, int) {
+        const std::string name = child.name();
+        const auto words = std::count(name.begin(), name.end(), ' ') + 1;
+        if (child.role() == ATSPI_ROLE_LABEL && child.is(ATSPI_STATE_SHOWING) && words >= 3)
+            spoken.push_back({child.extents().top(), name});
+    });
+    std::sort(spoken.begin(), spoken.end());
+    std::string heard;
+    for (const auto& [top, name] : spoken)
+        heard += name + ". ";
+    EXPECT_EQ(heard, "ZARVEL Version " ZARVEL_VERSION
+                     ". ZARVEL wurde programmiert von MOLVA-Software GmbH. ");
+    ASSERT_TRUE(closes(desktop::infoTitle));
+}
+
+// A German keyboard's dead keys compose "é" from ´ and e; the composed text
+// comes to the focused control as input-method text, which a read-only box
+// refuses as it refuses a key.
+class ComposedInput : public Tree {
+  protected:
+    std::vector<std::string> environment() const override { return {"LANG=de_DE.UTF-8"}; }
+    void typeComposed() const {
+        for (const char* key : {"dead_acute", "e", "dead_circumflex", "a", "x"})
+            session->x({"xdotool", "key", key});
+    }
+};
+
+TEST_F(ComposedInput, ChangesNoReadOnlyText) {
+    ASSERT_TRUE(opens("Info", desktop::infoTitle));
+    const Node address = window(desktop::infoTitle).find("Webadresse", ATSPI_ROLE_TEXT);
+    const std::string before = address.text();
+    session->x({"xdotool", "key", "Tab"});
+    ASSERT_TRUE(pumpUntil([&] { return address.is(ATSPI_STATE_FOCUSED); }));
+    typeComposed();
+    pumpUntil([] { return false; }, 0.3);
+    EXPECT_EQ(address.text(), before);
+    ASSERT_TRUE(closes(desktop::infoTitle));
+
+    ASSERT_TRUE(opens("Hilfe", desktop::helpTitle));
+    const Node page = window(desktop::helpTitle).find("Spielverlauf", ATSPI_ROLE_TEXT);
+    const std::string shown = page.text();
+    for (int i = 0; i < 2; ++i)
+        session->x({"xdotool", "key", "Tab"}); // from OK by the tabs to the page
+    ASSERT_TRUE(pumpUntil([&] { return page.is(ATSPI_STATE_FOCUSED); }));
+    typeComposed();
+    pumpUntil([] { return false; }, 0.3);
+    EXPECT_EQ(page.text(), shown);
+    ASSERT_TRUE(closes(desktop::helpTitle));
+}
+
+} // namespace
