@@ -2,9 +2,13 @@
 # The game on Wayland: a headless weston of our own on its own socket; the
 # built program must start and stay up there, and the window tests that click
 # through whole games and quit with "Beenden" must pass on the Wayland platform.
+# Then a screen reader's view, under a weston that has a seat (nested in an X
+# server of its own), as a desktop's compositor has: the frame is active at
+# start, and a column pressed through the tree drops a ball that is heard.
 set -uo pipefail
 zarvel="$1"
 window_tests="$2"
+reader="$3"
 runtime="$(mktemp -d)"
 chmod 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime"
@@ -13,8 +17,10 @@ weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
     >"$runtime/weston.log" 2>&1 </dev/null &
 weston_pid=$!
 game_pid=""
+nested_pids=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$nested_pids" ] && kill $nested_pids 2>/dev/null
     kill "$weston_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$runtime"
@@ -67,4 +73,32 @@ fi
 if ! grep -q '^\[  PASSED  \] 4 tests\.$' <<<"$output"; then
     echo "the window tests on Wayland did not run all four tests"
     exit 1
+fi
+
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$runtime/display" \
+    >"$runtime/xvfb.log" 2>&1 &
+nested_pids="$!"
+for _ in $(seq 100); do
+    [ -s "$runtime/display" ] && break
+    sleep 0.05
+done
+[ -s "$runtime/display" ] || { echo "Xvfb did not start"; exit 1; }
+seated="zarvel-seat-$$"
+DISPLAY=":$(cat "$runtime/display")" weston --backend=x11-backend.so --socket="$seated" \
+    --idle-time=0 --width=1280 --height=1024 >"$runtime/seated.log" 2>&1 </dev/null &
+nested_pids="$nested_pids $!"
+for _ in $(seq 100); do
+    [ -S "$runtime/$seated" ] && break
+    sleep 0.05
+done
+[ -S "$runtime/$seated" ] || { echo "weston with a seat did not start"; cat "$runtime/seated.log"; exit 1; }
+WAYLAND_DISPLAY="$seated" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 dbus-run-session -- bash -c '
+    "$1" & game=$!
+    "$2" "$game"; status=$?
+    kill "$game"; wait "$game" 2>/dev/null
+    exit "$status"' reader "$zarvel" "$reader" 2>"$runtime/reader.log"
+status=$?
+if [ "$status" -ne 0 ]; then
+    grep -v "^dbus-daemon\|^SpiRegistry" "$runtime/reader.log"
+    exit "$status"
 fi
