@@ -54,7 +54,7 @@ ScreenReaderView::ScreenReaderView(TForm1* form)
         Picture* area = form->columnArea(column);
         area->readName = [form, column] { return readColumnButton(form->board(), column); };
         toldColumns_[size_t(column - 1)] = area->readName();
-        connect(area, &Picture::pressRefused, this, [this] { status_->tell(readPressAtRest()); });
+        connect(area, &Picture::clickRefused, this, [this] { status_->tell(readPressAtRest()); });
         children.push_back(area);
     }
     children.push_back(cells_);

@@ -66,13 +66,20 @@ bool Picture::takesClicks() const {
 
 // While a modal dialog is open, the other windows take no clicks.
 void Picture::press() {
-    if (!isEnabled()) {
-        emit pressRefused();
-        return;
-    }
     const QWidget* modal = QApplication::activeModalWidget();
     if (isVisibleTo(window()) && (!modal || modal == window()))
         click(From::press);
+}
+
+// The toolkit passes a disabled picture's mouse events on to its window; a
+// left release over it is still a click refused.
+bool Picture::event(QEvent* event) {
+    if (!isEnabled() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton && rect().contains(release->position().toPoint()))
+            click(From::mouse);
+    }
+    return QWidget::event(event);
 }
 
 void Picture::click(From from) {
@@ -87,7 +94,10 @@ void Picture::click(From from) {
     last.on = this;
     last.from = from;
     last.since.start();
-    emit clicked();
+    if (isEnabled())
+        emit clicked();
+    else
+        emit clickRefused();
 }
 
 // A picture looks the same enabled or disabled, so turning the column click

@@ -30,10 +30,11 @@ class Picture : public QWidget {
 
   signals:
     void clicked();
-    // A press came while the picture is disabled.
-    void pressRefused();
+    // A click or a press came while the picture is disabled.
+    void clickRefused();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -43,7 +44,8 @@ class Picture : public QWidget {
   private:
     bool isTopmostAt(const QPoint& position) const;
     enum class From { mouse, press };
-    // Emits the click unless it is the last click told again the other way.
+    // Emits the click (or, disabled, its refusal) unless it is the last click
+    // told again the other way.
     void click(From from);
 
     QPixmap image_;

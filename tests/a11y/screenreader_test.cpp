@@ -106,6 +106,11 @@ TEST_F(ScreenReader, PlaysWholeGamesThroughTheTree) {
     const std::string atRest = "Das Spiel ist aus. Neues Spiel beginnt ein neues.";
     ASSERT_TRUE(pressHearing(column(3), atRest));
     ASSERT_TRUE(pressHearing(board().cellAt(5, 2), atRest));
+    heard_.forget();
+    const QPoint onColumn6 = column(6).extents().center();
+    session->x({"xdotool", "mousemove", std::to_string(onColumn6.x()),
+                std::to_string(onColumn6.y()), "click", "1"});
+    ASSERT_TRUE(pumpUntil([&] { return heardNews() == atRest; })) << "a click: " << heardNews();
     expectBoard(expected, {{1, 1}, {1, 2}, {1, 3}, {1, 4}});
     ASSERT_TRUE(pressHearing(command("Neues Spiel"), turnOf(1) + "."));
     expected = Board{};

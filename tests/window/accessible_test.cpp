@@ -143,16 +143,19 @@ TEST_F(Accessible, PressActionsPlayAsClicksDo) {
               "Spieler 1 (Gelb) hat gewonnen mit Spalte 1, Reihe 1; "
               "Spalte 1, Reihe 2; Spalte 1, Reihe 3 und Spalte 1, Reihe 4");
     // The resting board still offers its press, which drops nothing and
-    // tells why.
+    // tells why, as a click on it does.
     const game::Board frozen = Form1->board();
     EXPECT_EQ(of(Form1->columnArea(6))->actionInterface()->actionNames(),
               QStringList{QAccessibleActionInterface::pressAction()});
-    int refused = 0;
-    QObject::connect(Form1->columnArea(6), &Picture::pressRefused, [&refused] { ++refused; });
+    std::vector<int> refused;
+    for (int c = 1; c <= 8; ++c)
+        QObject::connect(Form1->columnArea(c), &Picture::clickRefused,
+                         [&refused, c] { refused.push_back(c); });
     press(of(Form1->columnArea(6)));
     press(board()->tableInterface()->cellAt(5, 5));
+    clickColumn(7);
     EXPECT_EQ(Form1->board(), frozen);
-    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(refused, (std::vector{6, 6, 7}));
     EXPECT_TRUE(of(Form1->columnArea(6))->state().disabled);
 
     press(childNamed(frame(), "Neues Spiel"));
