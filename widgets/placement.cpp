@@ -3,6 +3,7 @@
 #include "devicepixels.h"
 #include "x11frame.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,6 +31,9 @@ using namespace std::chrono_literals;
 // once the window is shown) is not waited for again.
 constexpr auto frameWait = 200ms;
 bool answersInTime = true;
+
+// How long after it is first shown framed a window may still be centred.
+constexpr qint64 settleWithin = 3000; // ms
 
 // The frame last told for any of the program's windows: a window manager
 // draws the frames of one program's windows alike, so it is the best guess
@@ -102,6 +106,7 @@ class XPlace : public QObject {
             if (event->type() == QEvent::Expose && shown_ && !exposed_ &&
                 window_->windowHandle()->isExposed()) {
                 exposed_ = true;
+                sinceExposed_.start();
                 settle();
                 remember();
             }
@@ -116,6 +121,7 @@ class XPlace : public QObject {
             shown_ = exposed_ = false;
             break;
         case QEvent::Move:
+            settle();
             remember();
             break;
         default:
@@ -131,20 +137,28 @@ class XPlace : public QObject {
 
     // A frame told only once the window is shown centres it again, the frame
     // of the window's size in the middle, as soon as the window manager shows
-    // it framed: unless the window manager has put it
-    // elsewhere (it does not stand where it was asked to), and only once.
+    // it framed: only once, and only while the window stands where it was
+    // asked to (a window manager that puts it elsewhere is never fought). A
+    // busy window manager (kwin) may show the window before it stands there
+    // or before it tells the frame it draws, so a frame that leaves the
+    // window centred, or a window not yet in place, ends nothing before
+    // `settleWithin`.
     void settle() {
         if (!centring_ || !exposed_)
             return;
+        if (sinceExposed_.elapsed() > settleWithin) {
+            centring_ = false;
+            return;
+        }
         const auto frame = knownFrame();
         if (!frame)
             return;
-        centring_ = false;
         const QPoint centred =
             centredFramePosition(monitor_, deviceGeometry(window_).size().grownBy(*frame));
         const auto client = clientOnScreen(window_);
         if (centred == asked_ || !client || *client - QPoint(frame->left(), frame->top()) != asked_)
             return;
+        centring_ = false;
         asked_ = centred;
         // A window manager that tells no frames may take any place asked for a
         // shown window for its client area's, whatever the gravity says.
@@ -184,6 +198,7 @@ class XPlace : public QObject {
     bool centring_ = false;          // the first showing, until the frame is told
     bool shown_ = false;
     bool exposed_ = false; // framed and shown by the window manager
+    QElapsedTimer sinceExposed_;
 };
 
 void watchFrames() {
