@@ -104,6 +104,9 @@ TEST_F(Accessible, TheButtonsBeyondTheEdgeNeverShow) {
         EXPECT_EQ(of(button)->role(), QAccessible::PushButton);
         EXPECT_EQ(of(button)->text(QAccessible::Description), "Spieler 1 (Gelb) ist am Zug.");
     }
+    // Their other actions are the toolkit's: the focus can be set on them.
+    of(Form1->win)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(QApplication::focusWidget(), Form1->win);
     for (Picture* shown : {Form1->Image18, Form1->columnArea(8)})
         EXPECT_FALSE(of(shown)->state().offscreen) << qPrintable(shown->objectName());
     // A picture partly inside the window is on the screen.
@@ -257,10 +260,20 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
         EXPECT_EQ(board()->childAt(header->rect().center().x(), header->rect().center().y()),
                   header);
     }
+    // Nothing is ever selected, and nothing can be.
     for (int column = 0; column < 8; ++column) {
         EXPECT_FALSE(table->isColumnSelected(column));
         EXPECT_FALSE(table->isRowSelected(column % 6));
+        EXPECT_FALSE(table->selectColumn(column) || table->unselectColumn(column));
+        EXPECT_FALSE(table->selectRow(column % 6) || table->unselectRow(column % 6));
     }
+    // Its parts show while the window does.
+    EXPECT_FALSE(table->cellAt(2, 2)->state().invisible);
+    EXPECT_FALSE(board()->child(50)->state().invisible);
+    Form1->hide();
+    EXPECT_TRUE(table->cellAt(2, 2)->state().invisible);
+    EXPECT_TRUE(board()->child(50)->state().invisible) << "a row's header";
+    Form1->show();
     // A point of a cell gives the board, and there the cell; a point of a
     // column above the board gives the column; the top of "Hilfe" lies above
     // the columns.
@@ -288,6 +301,8 @@ TEST_F(Accessible, DialogsAreModalAndHaveTheirTabsSelected) {
         const auto whileOpen = [tabs] {
             EXPECT_TRUE(of(Form2)->state().modal);
             EXPECT_TRUE(tabs->child(0)->state().selected);
+            EXPECT_TRUE(tabs->child(1)->state().selectable);
+            EXPECT_TRUE(tabs->child(1)->state().focusable);
             EXPECT_FALSE(tabs->child(0)->state().focused) << "OK has the focus";
             tabs->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 3);
