@@ -20,12 +20,19 @@ namespace {
 struct Told {
     QAccessible::Event type;
     QObject* object;
+    bool activated; // of a state change
 };
 std::vector<Told> told;
 
 bool wasTold(QAccessible::Event type, QObject* object) {
     for (const Told& event : told)
         if (event.type == type && event.object == object)
+            return true;
+    return false;
+}
+bool wasToldActivated(QObject* window) {
+    for (const Told& event : told)
+        if (event.type == QAccessible::StateChanged && event.object == window && event.activated)
             return true;
     return false;
 }
@@ -46,12 +53,15 @@ TEST(LateBridge, HearsOfTheActiveWindowAndTheFocusOnceItConnects) {
 
     // What the bridge would send on, from here; then the bridge comes (again).
     QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        told.push_back({event->type(), event->object()});
+        const bool activated =
+            event->type() == QAccessible::StateChanged &&
+            static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active;
+        told.push_back({event->type(), event->object(), activated});
     });
     QAccessible::setActive(true);
     EXPECT_TRUE(QTest::qWaitFor([] { return wasTold(QAccessible::Focus, Form1->check); }))
         << "the focus on check was not told again";
-    EXPECT_TRUE(wasTold(QAccessible::StateChanged, Form1)) << "nor the window's activation";
+    EXPECT_TRUE(wasToldActivated(Form1)) << "nor the window's activation";
     QAccessible::installUpdateHandler(nullptr);
     destroyWindows();
 }

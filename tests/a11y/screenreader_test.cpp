@@ -86,6 +86,9 @@ TEST_F(ScreenReader, FindsTheWindowAndEverythingInIt) {
 }
 
 TEST_F(ScreenReader, PlaysWholeGamesThroughTheTree) {
+    // Read once, the columns' states are kept in the cache until told.
+    for (int n = 1; n <= 8; ++n)
+        ASSERT_TRUE(column(n).is(ATSPI_STATE_SENSITIVE)) << n;
     Board expected;
     for (int c : games::quickWinBarOne)
         move(expected, c);

@@ -195,6 +195,27 @@ TEST_F(Tree, NothingOutsideTheTreeIsHeard) {
             << event.type << " from \"" << event.source << "\", role " << event.role;
 }
 
+// A move renames the cell it fills; a column is renamed only when it fills.
+TEST_F(Tree, AColumnIsRenamedOnlyWhenItFills) {
+    Listener renamed{{"object:property-change:accessible-name"}};
+    const auto columnsRenamed = [&] {
+        std::vector<std::string> columns;
+        for (const Listener::Heard& event : renamed.heard())
+            if (event.role == ATSPI_ROLE_PUSH_BUTTON)
+                columns.push_back(event.source);
+        return columns;
+    };
+    Board expected;
+    for (int i = 0; i < 5; ++i)
+        move(expected, 6);
+    pumpUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(renamed.heardFrom("object:property-change:accessible-name", cellName(6, "Gelb")));
+    EXPECT_EQ(columnsRenamed(), std::vector<std::string>{});
+    move(expected, 6);
+    ASSERT_TRUE(pumpUntil([&] { return !columnsRenamed().empty(); }));
+    EXPECT_EQ(columnsRenamed(), std::vector<std::string>{"Spalte 6, voll"});
+}
+
 // Arriving by Tab, an edit selects its text and drops the selection on
 // leaving: the focus tells it all, so a screen reader hears nothing of the
 // selection besides, neither coming nor going.
@@ -213,6 +234,9 @@ TEST_F(Tree, AnEditIsHeardOnceAsTheFocusComesAndGoes) {
     pumpUntil([] { return false; }, 0.3);
     for (const Listener::Heard& event : text.heard())
         EXPECT_EQ(event.type, "object:state-changed:focused") << "from " << event.source;
+    // Where the focus stays, the caret's moves are heard.
+    session->x({"xdotool", "key", "Home"});
+    EXPECT_TRUE(pumpUntil([&] { return text.heardFrom("object:text-caret-moved", "Rechtsform"); }));
     ASSERT_TRUE(closes(desktop::infoTitle));
 }
 

@@ -426,9 +426,37 @@ TEST_F(Accessible, EveryTextAnswersEverySpanAtEveryOffset) {
 }
 
 // Where the boxes say a character stands is where the toolkit finds it.
+// The lowest row of a character's ink (far from the background, which its
+// corner shows), within `area` of the drawn widget: its baseline less one.
+int lowestInk(const QImage& drawn, const QRect& area) {
+    const int background = qGray(drawn.pixel(0, 0));
+    int lowest = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (std::abs(qGray(drawn.pixel(x, y)) - background) > 128)
+                lowest = y;
+    return lowest;
+}
+
 TEST_F(Accessible, CharactersAreWhereTheBoxesDrawThem) {
     Form3->show();
     Form2->show();
+    Form3->Edit1->deselect(); // its highlight would be taken for ink
+    // Characters standing on the baseline ("www.molva", "Die Spieler").
+    const std::map<QWidget*, std::vector<int>> onTheBaseline{{Form3->Edit1, {0, 4, 6, 8}},
+                                                             {Form2->Memo1, {0, 1, 4, 8}}};
+    for (const auto& [box, offsets] : onTheBaseline) {
+        SCOPED_TRACE(qPrintable(box->objectName()));
+        QAccessibleTextInterface* text = of(box)->textInterface();
+        const QImage drawn = box->grab().toImage();
+        for (int offset : offsets) {
+            const QRect character =
+                text->characterRect(offset).translated(-box->mapToGlobal(QPoint(0, 0)));
+            EXPECT_EQ(lowestInk(drawn, character) + 1,
+                      character.top() + box->fontMetrics().ascent())
+                << offset;
+        }
+    }
     for (QWidget* box :
          {static_cast<QWidget*>(Form3->Edit1), static_cast<QWidget*>(Form2->Memo1)}) {
         SCOPED_TRACE(qPrintable(box->objectName()));
