@@ -312,12 +312,18 @@ std::string showIdle(const Idle& i) {
 }
 
 // The CPU seconds the program spends while a window is dragged over its main
-// window 30,000 times.
-double cpuForMovesOver(const Started& s, Probe& probe) {
-    const long before = activity(s.process.pid()).first;
-    probe.moveAWindowOver(s.window, 30000);
-    sleepFor(1.0); // what the program still has to handle
-    return double(activity(s.process.pid()).first - before) / double(sysconf(_SC_CLK_TCK));
+// window 30,000 times; the median of three such storms, as one storm's figure
+// varies by a third from run to run.
+Spread cpuForMovesOver(const Started& s, Probe& probe) {
+    std::vector<double> storms;
+    for (int storm = 0; storm < 3; ++storm) {
+        const long before = activity(s.process.pid()).first;
+        probe.moveAWindowOver(s.window, 30000);
+        sleepFor(1.0); // what the program still has to handle
+        storms.push_back(double(activity(s.process.pid()).first - before) /
+                         double(sysconf(_SC_CLK_TCK)));
+    }
+    return spread(storms);
 }
 
 // Opens the info dialog with a click and closes it with Enter on OK.
@@ -331,13 +337,6 @@ void openAndCloseInfo(XSession& x, xcb_window_t window) {
     x.x({"xdotool", "key", "Return"});
     if (!windowGone(x, "INFO"))
         throw std::runtime_error("the info dialog did not close");
-}
-
-std::string seconds(double s) {
-    std::ostringstream text;
-    text.precision(2);
-    text << std::fixed << s;
-    return text.str();
 }
 
 void winAGame(XSession& x, xcb_window_t window) {
@@ -417,14 +416,14 @@ int main(int argc, char** argv) {
     // A dialog opened must not give the main window's controls X windows of
     // their own, which every window moved over the game would then expose.
     const int windowsBefore = probe.windowsInside(g.window);
-    const double cpuBefore = cpuForMovesOver(g, probe);
+    const Spread cpuBefore = cpuForMovesOver(g, probe);
     openAndCloseInfo(x, g.window);
     const int windowsAfter = probe.windowsInside(g.window);
-    const double cpuAfter = cpuForMovesOver(g, probe);
+    const Spread cpuAfter = cpuForMovesOver(g, probe);
     row("X windows inside the main window, before / after the first dialog", "-",
         std::to_string(windowsBefore) + " / " + std::to_string(windowsAfter), "-", "0 / 0");
     row("CPU for 30,000 window moves over the main window (s), before / after the first dialog",
-        "-", seconds(cpuBefore) + " / " + seconds(cpuAfter), ratio(cpuAfter, cpuBefore),
-        "after <= 1.15x before");
+        "-", show(cpuBefore, 2) + " / " + show(cpuAfter, 2),
+        ratio(cpuAfter.median, cpuBefore.median), "after <= 1.15x before");
     return 0;
 }
