@@ -641,10 +641,6 @@ INSTANTIATE_TEST_SUITE_P(Fixed, DesktopSoakSeeds, ::testing::Range(1u, 5u));
 // `make soak-x`: ZARVEL_SOAK_X_EVENTS events from ZARVEL_SOAK_X_SEED, or from
 // a new seed, printed; skipped otherwise.
 TEST(DesktopSoak, Long) {
-    const long total = qEnvironmentVariableIntValue("ZARVEL_SOAK_X_EVENTS");
-    if (total <= 0)
+    if (!randomplay::soak("soak-x", "ZARVEL_SOAK_X_EVENTS", "ZARVEL_SOAK_X_SEED", 2000, runSeed))
         GTEST_SKIP() << "set ZARVEL_SOAK_X_EVENTS to soak";
-    const quint32 seed = randomplay::seedFrom("ZARVEL_SOAK_X_SEED");
-    std::printf("soak-x: %ld events from seed %u\n", total, seed);
-    randomplay::inRounds(total, seed, 2000, runSeed);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -40,6 +41,20 @@ inline void inRounds(long total, quint32 seed, long round,
                      const std::function<void(quint32 seed, long count)>& run) {
     for (long done = 0, n = 0; done < total; done += round, ++n)
         run(seed + quint32(n), std::min(round, total - done));
+}
+
+// A soak asked for in the environment: as many events as `eventsVariable`
+// says, from the seed in `seedVariable` or a new one, printed with `name`;
+// false when no events were asked for.
+inline bool soak(const char* name, const char* eventsVariable, const char* seedVariable, long round,
+                 const std::function<void(quint32 seed, long count)>& run) {
+    const long total = qEnvironmentVariableIntValue(eventsVariable);
+    if (total <= 0)
+        return false;
+    const quint32 seed = seedFrom(seedVariable);
+    std::printf("%s: %ld events from seed %u\n", name, total, seed);
+    inRounds(total, seed, round, run);
+    return true;
 }
 
 // How many events of a run fail: those played up to the failure, or none if

@@ -460,13 +460,9 @@ INSTANTIATE_TEST_SUITE_P(Fixed, RandomPlaySeeds, ::testing::Range(1u, 9u));
 // `make soak`: ZARVEL_SOAK_EVENTS events from ZARVEL_SOAK_SEED (or a new seed,
 // printed), in rounds of 20,000 events on fresh windows.
 TEST(RandomPlay, Soak) {
-    const long total = qEnvironmentVariableIntValue("ZARVEL_SOAK_EVENTS");
-    if (total <= 0)
+    if (!randomplay::soak("soak", "ZARVEL_SOAK_EVENTS", "ZARVEL_SOAK_SEED", 20000,
+                          [](quint32 round, long count) { runSeed(round, count, true); }))
         GTEST_SKIP() << "set ZARVEL_SOAK_EVENTS to soak";
-    const quint32 seed = randomplay::seedFrom("ZARVEL_SOAK_SEED");
-    std::printf("soak: %ld events from seed %u\n", total, seed);
-    randomplay::inRounds(total, seed, 20000,
-                         [](quint32 round, long count) { runSeed(round, count, true); });
 }
 
 } // namespace

@@ -4,6 +4,15 @@
 
 namespace {
 
+// A cell or a row's header shows while the table's window does, and is gone
+// with the table.
+QAccessible::State stateOfAPart(const CellTable* table) {
+    QAccessible::State state;
+    state.invalid = !table;
+    state.invisible = !table || !table->window()->isVisible();
+    return state;
+}
+
 // One cell of a cell table.
 class CellInterface : public Part<CellTable>,
                       public QAccessibleTableCellInterface,
@@ -27,12 +36,7 @@ class CellInterface : public Part<CellTable>,
                        : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.invalid = !owner();
-        state.invisible = !owner() || !owner()->window()->isVisible();
-        return state;
-    }
+    QAccessible::State state() const override { return stateOfAPart(owner()); }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableCellInterface)
             return static_cast<QAccessibleTableCellInterface*>(this);
@@ -85,12 +89,7 @@ class RowHeaderInterface : public Part<CellTable> {
                        : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::RowHeader; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.invalid = !owner();
-        state.invisible = !owner() || !owner()->window()->isVisible();
-        return state;
-    }
+    QAccessible::State state() const override { return stateOfAPart(owner()); }
 
   private:
     int row_;
