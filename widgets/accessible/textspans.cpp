@@ -5,11 +5,11 @@
 
 namespace {
 
-// Where the finder's items begin, or with `wordsOnly` where its words do (a
-// run of spaces or punctuation belongs to the word before it). Each step
-// must move on, and there are at most as many as characters.
-std::vector<int> finderStarts(const QString& text, QTextBoundaryFinder::BoundaryType type,
-                              bool wordsOnly) {
+// Where the finder's items begin; of words only where a word does (a run of
+// spaces or punctuation belongs to the word before it). Each step must move
+// on, and there are at most as many as characters.
+std::vector<int> finderStarts(const QString& text, QTextBoundaryFinder::BoundaryType type) {
+    const bool wordsOnly = type == QTextBoundaryFinder::Word;
     std::vector<int> starts{0};
     QTextBoundaryFinder finder(type, text);
     const int length = int(text.size());
@@ -46,11 +46,11 @@ std::vector<int> spanStarts(const QString& text, const std::vector<int>& lineSta
                             QAccessible::TextBoundaryType boundary) {
     switch (boundary) {
     case QAccessible::CharBoundary:
-        return finderStarts(text, QTextBoundaryFinder::Grapheme, false);
+        return finderStarts(text, QTextBoundaryFinder::Grapheme);
     case QAccessible::WordBoundary:
-        return finderStarts(text, QTextBoundaryFinder::Word, true);
+        return finderStarts(text, QTextBoundaryFinder::Word);
     case QAccessible::SentenceBoundary:
-        return finderStarts(text, QTextBoundaryFinder::Sentence, false);
+        return finderStarts(text, QTextBoundaryFinder::Sentence);
     case QAccessible::ParagraphBoundary:
         return paragraphStarts(text);
     case QAccessible::LineBoundary:
