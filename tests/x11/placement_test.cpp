@@ -8,11 +8,13 @@
 #include "support/desktop.h"
 #include "support/xmain.h"
 #include "widgets/placement.h"
+#include "widgets/x11frame.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -101,6 +103,29 @@ TEST_F(Placement, AMalformedFrameIsTakenForNone) {
                desktop::centredIn(shown, screen);
     })) << "frame at "
         << shown.frameRect().x() << "," << shown.frameRect().y();
+}
+
+// A window manager that frames windows without telling (as i3 does) may give
+// its frame window a border of the X server's own: the border is part of the
+// frame, on every side.
+TEST(FrameInTree, CountsTheFrameWindowsBorder) {
+    QWidget client;
+    client.resize(100, 80);
+    const auto id = xcb_window_t(client.winId());
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const xcb_window_t frame = xcb_generate_id(x);
+    const int border = 3, left = 4, top = 15, width = 110, height = 100;
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, frame, screen->root, 50, 60, width, height, border,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_reparent_window(x, id, frame, left, top);
+    free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); // done by now
+    EXPECT_EQ(frameInTree(&client),
+              QMargins(left + border, top + border, width + border - 100 - left,
+                       height + border - 80 - top));
+    xcb_reparent_window(x, id, screen->root, 0, 0);
+    xcb_destroy_window(x, frame);
+    xcb_flush(x);
 }
 
 // With a window manager that answers late, the main window still paints
