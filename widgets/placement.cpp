@@ -159,7 +159,6 @@ class XPlace : public QObject {
         if (centred == asked_ || !client || *client - QPoint(frame->left(), frame->top()) != asked_)
             return;
         centring_ = false;
-        asked_ = centred;
         // A window manager that tells no frames may take any place asked for a
         // shown window for its client area's, whatever the gravity says.
         if (told_)
@@ -194,7 +193,7 @@ class XPlace : public QObject {
     std::optional<QMargins> told_;   // the frame as the window manager last told it
     std::optional<QMargins> inTree_; // the frame as the window tree shows it, this showing
     QRect monitor_;                  // that of the first showing
-    QPoint asked_;                   // where the frame was asked to stand
+    QPoint asked_;                   // where the frame was asked to stand at first
     bool centring_ = false;          // the first showing, until the frame is told
     bool shown_ = false;
     bool exposed_ = false; // framed and shown by the window manager
