@@ -52,6 +52,7 @@ const Case cases[] = {
     {"abcdefgh", {5, 2, 99}, 6, QAccessible::LineBoundary, Whence::at, {5, 8}},
     {"Eins. Zwei.", {0}, 7, QAccessible::SentenceBoundary, Whence::at, {6, 11}},
     {"Eins. Zwei.", {0}, 7, QAccessible::SentenceBoundary, Whence::before, {0, 6}},
+    {"Eins. Zwei.", {0}, 11, QAccessible::SentenceBoundary, Whence::at, {6, 11}},
     {"ab\ncd", {0}, 4, QAccessible::ParagraphBoundary, Whence::at, {3, 5}},
     {"ab\ncd", {0}, 1, QAccessible::ParagraphBoundary, Whence::after, {3, 5}},
     {"ab cd", {0}, 2, QAccessible::NoBoundary, Whence::at, {0, 5}},
