@@ -140,15 +140,28 @@ TEST_F(Session, AStoppedSessionBusLeavesTheGamePlayable) {
     const std::string address = startSessionBus(bus, x_->display());
     ASSERT_FALSE(address.empty()) << "no session bus";
     ::kill(bus.pid(), SIGSTOP);
-    start({"DBUS_SESSION_BUS_ADDRESS=" + address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
-    EXPECT_TRUE(showsAndPlays());
-    XWindow help;
-    clickIn(*x_, main_, layout::help.center());
-    EXPECT_TRUE(findWindow(*x_, helpTitle, help)) << "the help did not open";
-    xdo(*x_, {"key", "Return"});
-    EXPECT_TRUE(windowGone(*x_, helpTitle));
-    EXPECT_TRUE(quits());
-    EXPECT_EQ(printed(), "");
+    const DeafSocket deaf;
+    const struct {
+        const char* what;
+        std::string address;
+    } buses[] = {
+        {"a stopped bus", address},
+        // An address may name its keys in any order.
+        {"a deaf one, its path after its guid",
+         "unix:guid=0123456789abcdef0123456789abcdef,path=" + deaf.path()},
+    };
+    for (const auto& hung : buses) {
+        SCOPED_TRACE(hung.what);
+        start({"DBUS_SESSION_BUS_ADDRESS=" + hung.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+        EXPECT_TRUE(showsAndPlays());
+        XWindow help;
+        clickIn(*x_, main_, layout::help.center());
+        EXPECT_TRUE(findWindow(*x_, helpTitle, help)) << "the help did not open";
+        xdo(*x_, {"key", "Return"});
+        EXPECT_TRUE(windowGone(*x_, helpTitle));
+        EXPECT_TRUE(quits());
+        EXPECT_EQ(printed(), "");
+    }
     ::kill(bus.pid(), SIGCONT);
 }
 
