@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -21,15 +22,22 @@ using namespace std::chrono_literals;
 // tens of them.
 constexpr auto busWait = 500ms;
 
+// A socket's address, and how many of its bytes count: for an abstract name
+// all that are given, zero bytes too, so exactly the name's.
+struct SocketAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
 // The socket of a bus address as D-Bus writes them, the first of its
 // alternatives that names a socket: "unix:path=/run/user/1000/bus,guid=..."
 // or "unix:abstract=/tmp/dbus-..."; none for other transports.
-std::optional<sockaddr_un> socketOf(const std::string& address) {
+std::optional<SocketAddress> socketOf(const std::string& address) {
     const std::string first = address.substr(0, address.find(';'));
     if (first.rfind("unix:", 0) != 0)
         return std::nullopt;
-    sockaddr_un socket{};
-    socket.sun_family = AF_UNIX;
+    SocketAddress socket;
+    socket.address.sun_family = AF_UNIX;
     for (size_t at = 5; at < first.size();) {
         const size_t end = std::min(first.find(',', at), first.size());
         const std::string pair = first.substr(at, end - at);
@@ -38,10 +46,12 @@ std::optional<sockaddr_un> socketOf(const std::string& address) {
         if (!abstract && pair.rfind("path=", 0) != 0)
             continue;
         const std::string name = pair.substr(pair.find('=') + 1);
-        if (name.size() + 1 >= sizeof socket.sun_path)
+        // A path ends with a zero byte; an abstract name starts with one.
+        const size_t used = name.size() + 1;
+        if (used > sizeof socket.address.sun_path)
             return std::nullopt;
-        // An abstract name starts with a zero byte.
-        std::memcpy(socket.sun_path + (abstract ? 1 : 0), name.data(), name.size());
+        std::memcpy(socket.address.sun_path + (abstract ? 1 : 0), name.data(), name.size());
+        socket.length = socklen_t(offsetof(sockaddr_un, sun_path) + used);
         return socket;
     }
     return std::nullopt;
@@ -49,7 +59,7 @@ std::optional<sockaddr_un> socketOf(const std::string& address) {
 
 // Whether a bus greets a client that asks to be let in, within the wait. A
 // stopped bus takes the connection (the kernel does) and never answers.
-bool answers(const sockaddr_un& address) {
+bool answers(const SocketAddress& address) {
     const int bus = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (bus < 0)
         return true; // nothing to tell: the toolkit will find out for itself
@@ -61,7 +71,7 @@ bool answers(const sockaddr_un& address) {
     };
     bool answered = false;
     pollfd ready{bus, POLLOUT, 0};
-    if ((connect(bus, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+    if ((connect(bus, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0 ||
          errno == EAGAIN || errno == EINPROGRESS) &&
         poll(&ready, 1, left()) == 1) {
         // The authentication D-Bus begins with: a zero byte, then the user.

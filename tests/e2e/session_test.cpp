@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -79,25 +80,31 @@ class Session : public ::testing::Test {
 // listening socket even though nobody accepts it.
 class DeafSocket {
   public:
-    DeafSocket() {
-        path_ = std::string(E2E_SHOTS) + "/deaf-" + std::to_string(getpid()) + ".sock";
+    enum class Name { path, abstract }; // a file, or a name of the kernel's own
+    explicit DeafSocket(Name kind = Name::path) : abstract_(kind == Name::abstract) {
+        path_ = std::string(E2E_SHOTS) + "/deaf-" + std::to_string(getpid()) +
+                (abstract_ ? "-abstract" : "") + ".sock";
         QDir().mkpath(E2E_SHOTS);
         unlink(path_.c_str());
         fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(fd_, 16) != 0)
+        // An abstract name is all the bytes after the first, a zero one.
+        std::strncpy(address.sun_path + (abstract_ ? 1 : 0), path_.c_str(),
+                     sizeof address.sun_path - 2);
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + path_.size() + 1);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 16) != 0)
             throw std::runtime_error("cannot listen on " + path_);
     }
     ~DeafSocket() {
         close(fd_);
-        unlink(path_.c_str());
+        if (!abstract_)
+            unlink(path_.c_str());
     }
     const std::string& path() const { return path_; }
 
   private:
+    bool abstract_;
     std::string path_;
     int fd_ = -1;
 };
@@ -140,15 +147,17 @@ TEST_F(Session, AStoppedSessionBusLeavesTheGamePlayable) {
     const std::string address = startSessionBus(bus, x_->display());
     ASSERT_FALSE(address.empty()) << "no session bus";
     ::kill(bus.pid(), SIGSTOP);
-    const DeafSocket deaf;
+    const DeafSocket deaf, deafAbstract(DeafSocket::Name::abstract);
+    const std::string guid = "0123456789abcdef0123456789abcdef";
     const struct {
         const char* what;
         std::string address;
     } buses[] = {
         {"a stopped bus", address},
         // An address may name its keys in any order.
-        {"a deaf one, its path after its guid",
-         "unix:guid=0123456789abcdef0123456789abcdef,path=" + deaf.path()},
+        {"a deaf one, its path after its guid", "unix:guid=" + guid + ",path=" + deaf.path()},
+        {"a deaf one on an abstract name",
+         "unix:abstract=" + deafAbstract.path() + ",guid=" + guid},
     };
     for (const auto& hung : buses) {
         SCOPED_TRACE(hung.what);
