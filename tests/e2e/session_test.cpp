@@ -103,6 +103,26 @@ class DeafSocket {
     }
     const std::string& path() const { return path_; }
 
+    // Whether a client connected and then let go of the connection, whatever
+    // it wrote first.
+    bool leftByItsClient() const {
+        pollfd waiting{fd_, POLLIN, 0};
+        if (poll(&waiting, 1, 5000) != 1)
+            return false;
+        const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        bool ended = false;
+        char bytes[256];
+        for (pollfd in{client, POLLIN, 0}; poll(&in, 1, 5000) == 1;) {
+            const ssize_t got = read(client, bytes, sizeof bytes);
+            if (got <= 0) {
+                ended = got == 0;
+                break;
+            }
+        }
+        close(client);
+        return ended;
+    }
+
   private:
     bool abstract_;
     std::string path_;
@@ -152,17 +172,23 @@ TEST_F(Session, AStoppedSessionBusLeavesTheGamePlayable) {
     const struct {
         const char* what;
         std::string address;
+        const DeafSocket* deaf;
     } buses[] = {
-        {"a stopped bus", address},
+        {"a stopped bus", address, nullptr},
         // An address may name its keys in any order.
-        {"a deaf one, its path after its guid", "unix:guid=" + guid + ",path=" + deaf.path()},
-        {"a deaf one on an abstract name",
-         "unix:abstract=" + deafAbstract.path() + ",guid=" + guid},
+        {"a deaf one, its path after its guid", "unix:guid=" + guid + ",path=" + deaf.path(),
+         &deaf},
+        {"a deaf one on an abstract name", "unix:abstract=" + deafAbstract.path() + ",guid=" + guid,
+         &deafAbstract},
     };
     for (const auto& hung : buses) {
         SCOPED_TRACE(hung.what);
         start({"DBUS_SESSION_BUS_ADDRESS=" + hung.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
         EXPECT_TRUE(showsAndPlays());
+        // The game keeps no connection to a bus that does not answer.
+        if (hung.deaf) {
+            EXPECT_TRUE(hung.deaf->leftByItsClient());
+        }
         XWindow help;
         clickIn(*x_, main_, layout::help.center());
         EXPECT_TRUE(findWindow(*x_, helpTitle, help)) << "the help did not open";

@@ -26,9 +26,8 @@ std::vector<int> finderStarts(const QString& text, QTextBoundaryFinder::Boundary
 
 std::vector<int> paragraphStarts(const QString& text) {
     std::vector<int> starts{0};
-    for (int i = 0; i < int(text.size()); ++i)
-        if (text[i] == '\n')
-            starts.push_back(i + 1);
+    for (qsizetype end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', end + 1))
+        starts.push_back(int(end) + 1);
     return starts;
 }
 
