@@ -115,7 +115,6 @@ class XPlace : public QObject {
         switch (event->type()) {
         case QEvent::Show:
             shown_ = true;
-            inTree_.reset();
             break;
         case QEvent::Hide:
             shown_ = exposed_ = false;
@@ -179,22 +178,20 @@ class XPlace : public QObject {
     }
 
     // The frame as told, or else, from a window manager that never tells
-    // frames, as the window tree shows it once the window is framed.
-    std::optional<QMargins> knownFrame() {
+    // frames, as the window tree shows it now: read anew each time, as i3
+    // may first hold a window in a frame that it changes afterwards.
+    std::optional<QMargins> knownFrame() const {
         if (told_ || windowManagerTellsFrames())
             return told_;
-        if (!inTree_)
-            inTree_ = frameInTree(window_);
-        return inTree_;
+        return frameInTree(window_);
     }
 
     QWidget* window_;
-    std::optional<QPoint> left_;     // where the frame stood while last shown
-    std::optional<QMargins> told_;   // the frame as the window manager last told it
-    std::optional<QMargins> inTree_; // the frame as the window tree shows it, this showing
-    QRect monitor_;                  // that of the first showing
-    QPoint asked_;                   // where the frame was asked to stand at first
-    bool centring_ = false;          // the first showing, until the frame is told
+    std::optional<QPoint> left_;   // where the frame stood while last shown
+    std::optional<QMargins> told_; // the frame as the window manager last told it
+    QRect monitor_;                // that of the first showing
+    QPoint asked_;                 // where the frame was asked to stand at first
+    bool centring_ = false;        // the first showing, until the frame is told
     bool shown_ = false;
     bool exposed_ = false; // framed and shown by the window manager
     QElapsedTimer sinceExposed_;
