@@ -147,9 +147,11 @@ class ScreenReader : public ::testing::Test {
     ::testing::AssertionResult opens(const std::string& command, const std::string& title) {
         if (!this->command(command).press())
             return ::testing::AssertionFailure() << command << " has no press action";
+        // Open once its OK has the focus, so that keys sent now go from there.
         if (pumpUntil([&] {
                 const Node dialog = window(title);
-                return dialog.is(ATSPI_STATE_SHOWING) && dialog.is(ATSPI_STATE_ACTIVE);
+                return dialog.is(ATSPI_STATE_SHOWING) && dialog.is(ATSPI_STATE_ACTIVE) &&
+                       dialog.find("OK", ATSPI_ROLE_PUSH_BUTTON).is(ATSPI_STATE_FOCUSED);
             }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << title << " did not open by " << command;
