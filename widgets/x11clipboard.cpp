@@ -47,8 +47,8 @@ class SavedWatch : public QAbstractNativeEventFilter {
 };
 
 // Asks the clipboard manager, if one runs, to save what the clipboard holds
-// (SAVE_TARGETS, as the freedesktop.org clipboard manager specification
-// has it), and waits a little for it to say that it has: meanwhile the
+// (SAVE_TARGETS, the clipboard manager protocol of freedesktop.org), and
+// waits a little for it to say that it has: meanwhile the
 // toolkit answers its requests for the content.
 void saveWithTheManager(xcb_connection_t* connection) {
     const xcb_atom_t manager = atom(connection, "CLIPBOARD_MANAGER");
