@@ -24,15 +24,10 @@ struct Told {
 };
 std::vector<Told> told;
 
-bool wasTold(QAccessible::Event type, QObject* object) {
+// Whether the bridge was told of this, and, with `activated`, of an activation.
+bool wasTold(QAccessible::Event type, QObject* object, bool activated = false) {
     for (const Told& event : told)
-        if (event.type == type && event.object == object)
-            return true;
-    return false;
-}
-bool wasToldActivated(QObject* window) {
-    for (const Told& event : told)
-        if (event.type == QAccessible::StateChanged && event.object == window && event.activated)
+        if (event.type == type && event.object == object && (event.activated || !activated))
             return true;
     return false;
 }
@@ -61,7 +56,7 @@ TEST(LateBridge, HearsOfTheActiveWindowAndTheFocusOnceItConnects) {
     QAccessible::setActive(true);
     EXPECT_TRUE(QTest::qWaitFor([] { return wasTold(QAccessible::Focus, Form1->check); }))
         << "the focus on check was not told again";
-    EXPECT_TRUE(wasToldActivated(Form1)) << "nor the window's activation";
+    EXPECT_TRUE(wasTold(QAccessible::StateChanged, Form1, true)) << "nor the window's activation";
     QAccessible::installUpdateHandler(nullptr);
     destroyWindows();
 }

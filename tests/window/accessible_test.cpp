@@ -425,7 +425,6 @@ TEST_F(Accessible, EveryTextAnswersEverySpanAtEveryOffset) {
     Form2->hide();
 }
 
-// Where the boxes say a character stands is where the toolkit finds it.
 // The lowest row of a character's ink (far from the background, which its
 // corner shows), within `area` of the drawn widget: its baseline less one.
 int lowestInk(const QImage& drawn, const QRect& area) {
@@ -438,6 +437,8 @@ int lowestInk(const QImage& drawn, const QRect& area) {
     return lowest;
 }
 
+// Where the boxes say a character stands is where they draw it, and where the
+// toolkit finds it.
 TEST_F(Accessible, CharactersAreWhereTheBoxesDrawThem) {
     Form3->show();
     Form2->show();

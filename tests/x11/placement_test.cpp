@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace {
@@ -119,7 +121,7 @@ TEST(FrameInTree, CountsTheFrameWindowsBorder) {
     xcb_create_window(x, XCB_COPY_FROM_PARENT, frame, screen->root, 50, 60, width, height, border,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
     xcb_reparent_window(x, id, frame, left, top);
-    free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); // done by now
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); // done by now
     EXPECT_EQ(frameInTree(&client),
               QMargins(left + border, top + border, width + border - 100 - left,
                        height + border - 80 - top));
