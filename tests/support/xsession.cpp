@@ -51,7 +51,10 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
     setDisplay(display, withoutDisplay);
     for (const std::string& setting : environment) {
         const size_t equals = setting.find('=');
-        setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        if (equals == std::string::npos)
+            unsetenv(setting.c_str());
+        else
+            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
     }
     std::vector<char*> args;
     for (const std::string& a : argv)
