@@ -21,12 +21,13 @@ deps: deps-test
 deps-run deps-test deps-bench deps-package: deps-%:
 	@tools/install-deps $*
 
-# The game alone, in the tests' build folder. A folder configured afresh
-# leaves the tests out, which need packages of their own; one that `make test`
-# has configured keeps them.
+# The game alone, and what `cmake --install` takes besides it (the compressed
+# man page and changelog), in the tests' build folder. A folder configured
+# afresh leaves the tests out, which need packages of their own; one that
+# `make test` has configured keeps them.
 game: deps-run
 	@test -f build/CMakeCache.txt || cmake --preset plain -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build --preset plain --target zarvel -j $(JOBS)
+	@cmake --build --preset plain --target zarvel compressed_docs -j $(JOBS)
 
 run: game
 	build/zarvel
