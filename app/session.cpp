@@ -110,7 +110,10 @@ std::string sessionBusAddress() {
 
 void takeOnlyWhatAnswersFromTheSession() {
     unsetenv("SESSION_MANAGER");
-    const auto bus = socketOf(sessionBusAddress());
-    if (bus && !answers(*bus))
+    // With no bus to be found, the bus library would start one of its own
+    // (and leave it running after the game), which no screen reader knows of.
+    const std::string address = sessionBusAddress();
+    const auto bus = socketOf(address);
+    if (address.empty() || (bus && !answers(*bus)))
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1); // an address no bus has
 }

@@ -1,14 +1,15 @@
 // What the desktop session around the program does to it: a session manager
 // that does not answer, a session bus that has stopped, a clipboard manager
-// that hangs at the program's end, or one that takes the copied text. The
-// program shows, plays and ends when told, whatever they do, and prints
-// nothing. Also: a dialog gives the main window's controls no X windows.
+// that hangs at the program's end, or one that takes the copied text; no
+// session bus at all. The program shows, plays and ends when told, whatever
+// they do, and prints nothing. Also: a dialog gives the main window's controls no X windows.
 #include "support/desktop.h"
 #include "support/layout.h"
 #include "support/screen.h"
 #include "support/xsession.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,11 +18,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <poll.h>
+#include <sstream>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -198,6 +203,55 @@ TEST_F(Session, AStoppedSessionBusLeavesTheGamePlayable) {
         EXPECT_EQ(printed(), "");
     }
     ::kill(bus.pid(), SIGCONT);
+}
+
+// The bus processes that have been left to this process: made a subreaper,
+// it becomes the parent of every process below it whose own parent ends.
+std::vector<pid_t> busProcessesLeftToUs() {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (name) state parent ...": the name may hold spaces and parentheses.
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid() && stat.compare(open + 1, 5, "dbus-") == 0)
+            found.push_back(std::stoi(pid));
+    }
+    return found;
+}
+
+// With no session bus in the session no screen reader can be reached: the
+// game starts none, though the bus library would start one for the toolkit
+// (which outlives the game), and accessibility asked for makes no difference.
+TEST_F(Session, NoSessionBusIsStartedWhereThereIsNone) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const QTemporaryDir runtime; // with no bus in it
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "accessibility asked for" : "accessibility as it comes");
+        std::vector<std::string> environment{"DBUS_SESSION_BUS_ADDRESS",
+                                             "XDG_RUNTIME_DIR=" + runtime.path().toStdString()};
+        if (asked)
+            environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+        start(environment);
+        ASSERT_TRUE(showsAndPlays());
+        EXPECT_TRUE(quits());
+        EXPECT_EQ(printed(), "");
+        const std::vector<pid_t> left = busProcessesLeftToUs();
+        for (const pid_t pid : left) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        EXPECT_TRUE(left.empty()) << left.size() << " bus processes outlived the game";
+    }
 }
 
 // A clipboard manager of the desktop: it owns CLIPBOARD_MANAGER and, if it

@@ -11,14 +11,26 @@ trap 'rm -rf "$scratch"' EXIT
 deb=$(ls "$scratch"/zarvel_"$version"_*.deb)
 dpkg-deb -x "$deb" "$scratch/root"
 status=0
-for file in usr/games/zarvel usr/share/applications/zarvel.desktop \
-    usr/share/metainfo/example.molva_software.zarvel.metainfo.xml usr/share/man/man6/zarvel.6.gz \
-    usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/zarvel.png; do
+id=example.molva_software.zarvel
+for file in usr/games/zarvel usr/share/applications/$id.desktop \
+    usr/share/metainfo/$id.metainfo.xml usr/share/man/man6/zarvel.6.gz \
+    usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
     [ -e "$scratch/root/$file" ] || { echo "missing from the package: $file"; status=1; }
 done
-dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "no Qt dependency found"; status=1; }
+# What cmake --install puts under /usr, file for file, byte for byte.
+DESTDIR="$scratch/installed" cmake --install "$build" --prefix /usr >/dev/null
+for file in $(cd "$scratch/installed" && find . -type f); do
+    cmp -s "$scratch/installed/$file" "$scratch/root/$file" ||
+        { echo "the package's $file is not what cmake --install puts there"; status=1; }
+done
+depends="$(dpkg-deb -f "$deb" Depends)"
+grep -q libqt6widgets6 <<<"$depends" || { echo "no Qt dependency found"; status=1; }
 # The windows are placed through the toolkit's platform layer: its version.
-dpkg-deb -f "$deb" Depends | grep -q "qt6-base-abi (= " || { echo "no Qt ABI dependency"; status=1; }
+grep -q "qt6-base-abi (= " <<<"$depends" || { echo "no Qt ABI dependency"; status=1; }
+twice="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//' | sort | uniq -d)"
+[ -z "$twice" ] || { echo "dependencies named twice: $twice"; status=1; }
+[ "$(dpkg-deb -f "$deb" Homepage)" = https://www.molva-software.example ] ||
+    { echo "no Homepage: $(dpkg-deb -f "$deb" Homepage)"; status=1; }
 # Nothing at all from lintian, infos included (its warning about being run as
 # root is about the machine, not the package). Its own scratch files go into
 # ours, as it leaves some behind.

@@ -56,7 +56,12 @@ if ! cmp -s "$one" "$two"; then
     explain "$one" "$two"
     status=1
 fi
-if ! cmp -s "$scratch/first/installed/bin/zarvel" "$scratch/second/installed/bin/zarvel"; then
+# The programs as built, with their debugging information, and as installed.
+if ! cmp -s "$build/zarvel" "$copy/build-package/zarvel"; then
+    echo "the two built programs differ"
+    status=1
+fi
+if ! cmp -s "$scratch/first/installed/games/zarvel" "$scratch/second/installed/games/zarvel"; then
     echo "the two installed programs differ"
     status=1
 fi

@@ -1,5 +1,5 @@
 # Reads what ctest reports of every test (ctest --show-only=json-v1) and checks
-# its labels and its timeout against the kinds the README names, the first
+# its labels and its timeout against the kinds that docs/tests.md names, the first
 # kind whose pattern matches the name. A timeout of 0 is none: the two soaks,
 # skipped unless asked for, run as long as they were asked to.
 set(kinds
@@ -67,7 +67,7 @@ foreach(i RANGE ${last})
     endif()
   endforeach()
   if(kind STREQUAL "")
-    string(APPEND wrong "\n  ${name}: of no kind the README names")
+    string(APPEND wrong "\n  ${name}: of no kind that docs/tests.md names")
     continue()
   endif()
   list(GET kind 1 wantedLabels)

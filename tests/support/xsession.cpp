@@ -51,7 +51,10 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
     setDisplay(display, withoutDisplay);
     for (const std::string& setting : environment) {
         const size_t equals = setting.find('=');
-        setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        if (equals == std::string::npos)
+            unsetenv(setting.c_str());
+        else
+            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
     }
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -203,12 +206,16 @@ const char* nameOf(WindowManager windowManager) {
 }
 
 // Its complaints about the machine (it cannot raise its file limit as root)
-// are of no test's concern.
+// are of no test's concern. Its socket goes into the temporary folder of the
+// tests, not the stock /tmp, where one that is killed leaves it behind.
 std::string startSessionBus(Child& bus, const std::string& display) {
     static const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string address =
+        std::string("--address=unix:tmpdir=") + (temporary && *temporary ? temporary : "/tmp");
     return startAnnouncing(
-        bus, {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, display,
-        {{quiet, STDERR_FILENO}});
+        bus, {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3", address},
+        display, {{quiet, STDERR_FILENO}});
 }
 
 void sleepFor(double seconds) {

@@ -15,7 +15,8 @@
 
 // A child process, killed and reaped when it goes out of scope; it also dies
 // with the suite if the suite itself dies. `fds` are (from, to) pairs of file
-// descriptors, `environment` NAME=value settings beyond this process's own.
+// descriptors, `environment` NAME=value settings beyond this process's own
+// (a NAME alone takes that one away).
 class Child {
   public:
     Child() = default;

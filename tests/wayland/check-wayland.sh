@@ -92,7 +92,11 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 [ -S "$runtime/$seated" ] || { echo "weston with a seat did not start"; cat "$runtime/seated.log"; exit 1; }
-WAYLAND_DISPLAY="$seated" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 dbus-run-session -- bash -c '
+# The session bus listens in the runtime folder, not the stock /tmp.
+printf '#!/bin/sh\nexec dbus-daemon --address=unix:dir="%s" "$@"\n' "$runtime" >"$runtime/bus"
+chmod +x "$runtime/bus"
+WAYLAND_DISPLAY="$seated" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    dbus-run-session --dbus-daemon="$runtime/bus" -- bash -c '
     "$1" & game=$!
     "$2" "$game"; status=$?
     kill "$game"; wait "$game" 2>/dev/null
