@@ -47,4 +47,7 @@ zcat "$prefix/share/man/man6/zarvel.6.gz" | head -1 | grep -q "\"ZARVEL $version
 grep -q "<release version=\"$version\"" \
     "$prefix/share/metainfo/$id.metainfo.xml" ||
     { echo "the metainfo names no release $version"; status=1; }
+# Software centres show a release's notes; the changelog is only in the package.
+sed -n "/<release version=\"$version\"/,/<\/release>/p" "$prefix/share/metainfo/$id.metainfo.xml" |
+    grep -q "<description>" || { echo "release $version has no notes in the metainfo"; status=1; }
 exit "$status"
