@@ -405,7 +405,7 @@ void Listener::onEvent(AtspiEvent* event, void* self) {
     Node source(event->source ? static_cast<AtspiAccessible*>(g_object_ref(event->source))
                               : nullptr);
     static_cast<Listener*>(self)->heard_.push_back(
-        {event->type ? event->type : "", source.name(), source.role(), event->detail1});
+        {event->type ? event->type : "", source.name(), source.role(), event->detail1, source});
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 

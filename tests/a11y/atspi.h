@@ -90,6 +90,7 @@ class Listener {
         std::string source; // the source's name when heard
         AtspiRole role;
         int detail1;
+        Node object; // the source itself, to be read again later
     };
 
     explicit Listener(const std::vector<std::string>& types);

@@ -2,6 +2,7 @@
 // hang it, crash it, change a read-only text, or miss a move; and what a
 // screen reader hears only once.
 #include "fixture.h"
+#include "support/games.h"
 #include "version.h"
 
 #include <QPoint>
@@ -159,6 +160,103 @@ TEST_F(Tree, EveryMoveIsHeardInOrder) {
     })) << "heard: "
         << heardNews();
     expectBoard(expected);
+}
+
+// The moves in what is heard, without the turns and the breaks between the
+// notifications: the moves are the same however they were told together.
+std::string movesIn(std::string heard) {
+    for (const std::string& between :
+         {" " + turnOf(1) + ".", " " + turnOf(2) + ".", std::string(" |")})
+        for (size_t at; (at = heard.find(between)) != std::string::npos;)
+            heard.erase(at, between.size());
+    return heard;
+}
+
+class Heard : public Tree {
+  protected:
+    void clickOn(int columnNumber) const {
+        const QPoint centre = column(columnNumber).extents().center();
+        session->x({"xdotool", "mousemove", std::to_string(centre.x()), std::to_string(centre.y()),
+                    "click", "1"});
+    }
+    bool clickedOrPressed(int columnNumber, bool click) const {
+        if (!click)
+            return column(columnNumber).press();
+        clickOn(columnNumber);
+        return true;
+    }
+    bool lastHeardEndsWith(const std::string& end) const {
+        const std::string news = heardNews();
+        return news.size() >= end.size() &&
+               news.compare(news.size() - end.size(), end.size(), end) == 0;
+    }
+};
+
+// Two moves however they reach the game, together or apart, pressed or
+// clicked, are both heard in the order they fell, also by a screen reader
+// that reads the news only once both were told.
+TEST_F(Heard, BothOfTwoQuickMoves) {
+    struct Way {
+        const char* what;
+        bool firstClicked, secondClicked;
+        double apart; // seconds
+    };
+    const Way ways[] = {
+        {"two presses at once", false, false, 0}, {"two presses 50 ms apart", false, false, 0.05},
+        {"a click and a press", true, false, 0},  {"a press and a click", false, true, 0},
+        {"two clicks at once", true, true, 0},    {"two presses 150 ms apart", false, false, 0.15},
+    };
+    Board expected;
+    int first = 1;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const int second = first + 1;
+        heard_.forget();
+        ASSERT_TRUE(clickedOrPressed(first, way.firstClicked));
+        if (way.apart > 0)
+            pumpUntil([] { return false; }, way.apart);
+        ASSERT_TRUE(clickedOrPressed(second, way.secondClicked));
+        const int row = expected.fill[first] + 1;
+        const auto filled = [&](int c) { return cell(c, row).name() != cellName(c, "leer"); };
+        ASSERT_TRUE(pumpUntil([&] {
+            return filled(first) && filled(second) &&
+                   lastHeardEndsWith(turnOf(expected.toMove) + ".");
+        })) << "heard: "
+            << heardNews();
+        // A click and a press may reach the game either way round.
+        const std::string mover = expected.toMove == 1 ? "Gelb" : "Blau";
+        const bool inOrder = cell(first, row).name() == cellName(first, mover);
+        const auto one = expected.drop(inOrder ? first : second);
+        const auto other = expected.drop(inOrder ? second : first);
+        EXPECT_EQ(movesIn(newsReadLate()), expected.move(one.first, one.second) + " " +
+                                               expected.move(other.first, other.second));
+        first = second % 8 + 1;
+    }
+    expectBoard(expected);
+}
+
+// The win is heard whatever follows it at once: a press or a click on the
+// board at rest is heard after it, and takes nothing of it.
+TEST_F(Heard, TheWinWhateverFollows) {
+    const std::string atRest = "Das Spiel ist aus. Neues Spiel beginnt ein neues.";
+    for (bool click : {false, true}) {
+        SCOPED_TRACE(click ? "a click after it" : "a press after it");
+        Board expected;
+        for (int c : games::quickWinBarOne)
+            move(expected, c);
+        heard_.forget();
+        ASSERT_TRUE(column(1).press());
+        ASSERT_TRUE(pumpUntil([&] { return !column(1).is(ATSPI_STATE_SENSITIVE); }));
+        ASSERT_TRUE(clickedOrPressed(6, click));
+        ASSERT_TRUE(pumpUntil([&] { return lastHeardEndsWith(atRest); }))
+            << "heard: " << heardNews();
+        const auto [c, r] = expected.drop(1);
+        const std::string won = "Gelb in " + place(c, r) + ". Spieler 1 (Gelb) hat gewonnen mit " +
+                                place(1, 1) + "; " + place(1, 2) + "; " + place(1, 3) + " und " +
+                                place(1, 4) + ".";
+        EXPECT_EQ(newsReadLate(), won + " | " + atRest);
+        ASSERT_TRUE(pressHearing(command("Neues Spiel"), turnOf(1) + "."));
+    }
 }
 
 // A screen reader's review click may press the column and click on it too,
