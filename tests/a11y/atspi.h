@@ -61,6 +61,10 @@ class Node {
     Node cellAt(int row, int column) const;
     // Questions about any row and column, asked only to be answered.
     void askAbout(int row, int column, int index) const;
+    // Every question about an index outside the object's parts (its table's
+    // rows, columns and cells, its actions), asked as a client may: each
+    // answer that is not empty, none or false, or is an error, one line.
+    std::vector<std::string> answersOutside() const;
     std::string rowDescription(int row) const;
     std::string columnDescription(int column) const;
 

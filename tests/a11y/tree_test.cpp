@@ -47,8 +47,8 @@ class Tree : public ScreenReader {
 };
 
 // Parent and child agree both ways, a point of a child finds it, and every
-// shown child lies within its parent; asking outside the children gives
-// nothing.
+// shown child lies within its parent; asking outside the children, or
+// outside a table's rows and columns or an object's actions, gives nothing.
 TEST_F(Tree, EveryObjectAgreesWithItsParent) {
     openTheDialogs();
     ASSERT_TRUE(opens("Hilfe", desktop::helpTitle)); // a dialog showing, as the main window
@@ -80,6 +80,7 @@ TEST_F(Tree, EveryObjectAgreesWithItsParent) {
     walk(application_, [](const Node&, const Node& child, int) {
         EXPECT_FALSE(child.child(-1)) << child.name();
         EXPECT_FALSE(child.child(child.childCount())) << child.name();
+        EXPECT_EQ(child.answersOutside(), std::vector<std::string>{}) << child.name();
     });
     EXPECT_TRUE(answers());
 }

@@ -5,6 +5,7 @@
 #include "celltable.h"
 #include "forms.h"
 #include "lateconnection.h"
+#include "outofrange.h"
 #include "statusline.h"
 #include "tabs.h"
 #include "texts.h"
@@ -48,5 +49,6 @@ void installAccessibleInterfaces() {
         QAccessible::installFactory(interfaceFor);
         passOnOnlyUpdatesOfTheTree();
         tellLateConnections();
+        answerQuestionsOutsideTables();
     });
 }
