@@ -194,6 +194,12 @@ int Node::characterCount() const {
     return text ? answer(atspi_text_get_character_count(text.get(), &error), error) : -1;
 }
 
+int Node::caretOffset() const {
+    Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
+    GError* error = nullptr;
+    return text ? answer(atspi_text_get_caret_offset(text.get(), &error), error) : -1;
+}
+
 // The calls that the bridge answers, old as they are, and Orca 43 makes.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 Node::Span Node::textSpan(int offset, AtspiTextBoundaryType boundary, Whence whence) const {

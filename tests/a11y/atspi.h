@@ -45,6 +45,7 @@ class Node {
     // The text interface.
     std::string text() const;
     int characterCount() const;
+    int caretOffset() const;
     struct Span {
         std::string text;
         int start, end;

@@ -119,6 +119,82 @@ TEST_F(Tree, EveryTextAnswersEverySpanAtOnce) {
     EXPECT_TRUE(answers());
 }
 
+// Where the caret stops as Ctrl+Right and Ctrl+Left move it by a word, the
+// word a screen reader reads there begins, in every text: each word the text
+// tells of, one after the other, is one step of the caret, both ways.
+class Words : public Tree {
+  protected:
+    void expectWordsWhereTheCaretStops(const Node& text, const char* home) {
+        SCOPED_TRACE(text.name());
+        ASSERT_TRUE(pumpUntil([&] { return text.is(ATSPI_STATE_FOCUSED); }));
+        session->x({"xdotool", "key", home});
+        ASSERT_TRUE(pumpUntil([&] { return text.caretOffset() == 0; }));
+        const int length = text.characterCount();
+        std::vector<int> words{0};
+        for (;;) {
+            const Node::Span next =
+                text.textSpan(words.back(), ATSPI_TEXT_BOUNDARY_WORD_START, Node::Whence::after);
+            if (next.start <= words.back() || next.start >= length)
+                break;
+            words.push_back(next.start);
+        }
+        if (words.back() != length)
+            words.push_back(length); // the last step goes to the end
+        for (const char* key : {"ctrl+Right", "ctrl+Left"}) {
+            SCOPED_TRACE(key);
+            const int from = text.caretOffset();
+            Listener caret{{"object:text-caret-moved"}};
+            std::vector<std::string> keys{"xdotool", "key"};
+            keys.insert(keys.end(), 2 * words.size(), key); // more than enough
+            session->x(keys);
+            const int to = from == 0 ? length : 0;
+            std::vector<int> stops{from};
+            ASSERT_TRUE(pumpUntil([&] {
+                stops.resize(1);
+                for (const Listener::Heard& event : caret.heard())
+                    if (event.source == text.name())
+                        stops.push_back(event.detail1);
+                return stops.back() == to;
+            })) << "the caret stayed at "
+                << stops.back();
+            if (to == 0)
+                std::reverse(stops.begin(), stops.end());
+            EXPECT_EQ(stops, words);
+        }
+    }
+};
+
+TEST_F(Words, AreWhereTheCaretStopsInEveryText) {
+    ASSERT_TRUE(opens("Info", desktop::infoTitle));
+    for (const char* name : {"Webadresse", "Rechtsform"}) {
+        session->x({"xdotool", "key", "Tab"});
+        expectWordsWhereTheCaretStops(window(desktop::infoTitle).find(name, ATSPI_ROLE_TEXT),
+                                      "Home");
+    }
+    ASSERT_TRUE(closes(desktop::infoTitle));
+    ASSERT_TRUE(opens("Hilfe", desktop::helpTitle));
+    const Node help = window(desktop::helpTitle);
+    const std::vector<Node> tabs = help.children().front().children();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        ASSERT_TRUE(tabs[i].press());
+        ASSERT_TRUE(pumpUntil([&] { return tabs[i].is(ATSPI_STATE_SELECTED); }));
+        const Node page = help.children()[1 + i];
+        // By Tab to the page, from wherever the focus is: OK, the tabs, the
+        // page before.
+        Listener focus{{"object:state-changed:focused"}};
+        for (int tab = 0; tab < 4 && !page.is(ATSPI_STATE_FOCUSED); ++tab) {
+            focus.forget();
+            session->x({"xdotool", "key", "Tab"});
+            ASSERT_TRUE(pumpUntil([&] {
+                return std::any_of(focus.heard().begin(), focus.heard().end(),
+                                   [](const Listener::Heard& event) { return event.detail1 == 1; });
+            }));
+        }
+        expectWordsWhereTheCaretStops(page, "ctrl+Home");
+    }
+    ASSERT_TRUE(closes(desktop::helpTitle));
+}
+
 // Questions about rows, columns and cells outside the board are answered, as
 // those inside it are, and the game goes on.
 TEST_F(Tree, TheBoardAnswersForAnyRowAndColumn) {
