@@ -148,6 +148,15 @@ Node Node::accessibleAt(QPoint point) const {
                           : nullptr);
 }
 
+bool Node::contains(QPoint point) const {
+    Held<AtspiComponent> component(object_ ? atspi_accessible_get_component_iface(object_)
+                                           : nullptr);
+    GError* error = nullptr;
+    return component && answer(atspi_component_contains(component.get(), point.x(), point.y(),
+                                                        ATSPI_COORD_TYPE_SCREEN, &error),
+                               error);
+}
+
 std::vector<std::string> Node::actions() const {
     std::vector<std::string> names;
     Held<AtspiAction> action(object_ ? atspi_accessible_get_action_iface(object_) : nullptr);

@@ -38,6 +38,7 @@ class Node {
 
     QRect extents() const;           // on the screen
     Node accessibleAt(QPoint) const; // the child at a point of the screen
+    bool contains(QPoint) const;     // a point of the screen
     std::vector<std::string> actions() const;
     bool press() const; // the press action, as a screen reader does it
     bool offersEditableText() const;

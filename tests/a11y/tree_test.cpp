@@ -75,6 +75,8 @@ TEST_F(Tree, EveryObjectAgreesWithItsParent) {
         const int at = among.indexInParent();
         EXPECT_TRUE(at == index || (at > index && among.extents().contains(area.center())))
             << where << " found " << found.name();
+        // Where one listed after it lies over it, the point is not its own.
+        EXPECT_EQ(child.contains(area.center()), at == index) << where;
     });
     EXPECT_GT(objects, 16 + 54 + 6 + 6);
     walk(application_, [](const Node&, const Node& child, int) {
@@ -193,6 +195,40 @@ TEST_F(Words, AreWhereTheCaretStopsInEveryText) {
         expectWordsWhereTheCaretStops(page, "ctrl+Home");
     }
     ASSERT_TRUE(closes(desktop::helpTitle));
+}
+
+// What a screen reader's mouse review speaks at a point of the screen: the
+// first object in reading order that contains the point, down to one that
+// has no children or is a button; a table gives its cell at the point.
+Node underThePointer(const Node& node, QPoint point) {
+    if (!node.is(ATSPI_STATE_SHOWING))
+        return {};
+    const bool contains = node.contains(point);
+    if (node.childCount() == 0 || node.role() == ATSPI_ROLE_PUSH_BUTTON || !contains)
+        return contains ? node : Node();
+    if (node.role() == ATSPI_ROLE_TABLE)
+        if (const Node cell = node.accessibleAt(point); cell && cell.get() != node.get())
+            return cell;
+    for (const Node& child : node.children())
+        if (Node found = underThePointer(child, point))
+            return found;
+    return {};
+}
+
+// Moving the pointer over the board, mouse review speaks each cell it meets,
+// as flat review does; over the commands, the command.
+TEST_F(Tree, MouseReviewSpeaksTheCellUnderThePointer) {
+    Board expected;
+    move(expected, 3);
+    for (int c = 1; c <= 8; ++c)
+        for (int r = 1; r <= 6; ++r) {
+            const QRect area = cell(c, r).extents();
+            for (QPoint at : {area.center(), area.topLeft(), area.bottomRight()})
+                EXPECT_EQ(underThePointer(frame_, at).name(), cell(c, r).name())
+                    << "over " << place(c, r);
+        }
+    for (const auto& [name, whatItDoes] : readable::commands)
+        EXPECT_EQ(underThePointer(frame_, command(name).extents().center()).name(), name);
 }
 
 // Questions about rows, columns and cells outside the board are answered, as

@@ -2,10 +2,10 @@
 // asks it for every object a screen reader reaches, by class name.
 #include "widgets/accessible.h"
 
+#include "busanswers.h"
 #include "celltable.h"
 #include "forms.h"
 #include "lateconnection.h"
-#include "outofrange.h"
 #include "statusline.h"
 #include "tabs.h"
 #include "texts.h"
@@ -49,6 +49,6 @@ void installAccessibleInterfaces() {
         QAccessible::installFactory(interfaceFor);
         passOnOnlyUpdatesOfTheTree();
         tellLateConnections();
-        answerQuestionsOutsideTables();
+        answerBeforeTheBridge();
     });
 }

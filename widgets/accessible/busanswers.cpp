@@ -1,4 +1,4 @@
-#include "outofrange.h"
+#include "busanswers.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -39,20 +39,23 @@ QVariant noObject(const QDBusConnection& bus) {
     return QVariant::fromValue(reference);
 }
 
-class OutOfRange : public QDBusVirtualObject {
+class Answers : public QDBusVirtualObject {
   public:
-    explicit OutOfRange(QDBusVirtualObject* bridge) : QDBusVirtualObject(bridge), bridge_(bridge) {}
+    explicit Answers(QDBusVirtualObject* bridge) : QDBusVirtualObject(bridge), bridge_(bridge) {}
 
     QString introspect(const QString& path) const override { return bridge_->introspect(path); }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override {
         QAccessibleInterface* object = objectAt(message.path());
         if (object) {
-            const QVariant answer = message.interface() == QLatin1String("org.a11y.atspi.Table")
-                                        ? outsideTheTable(*object, message, bus)
-                                    : message.interface() == QLatin1String("org.a11y.atspi.Action")
-                                        ? outsideTheActions(*object, message)
-                                        : QVariant();
+            const QVariant answer =
+                message.interface() == QLatin1String("org.a11y.atspi.Table")
+                    ? outsideTheTable(*object, message, bus)
+                : message.interface() == QLatin1String("org.a11y.atspi.Action")
+                    ? outsideTheActions(*object, message)
+                : message.interface() == QLatin1String("org.a11y.atspi.Component")
+                    ? coveredPoint(*object, message)
+                    : QVariant();
             if (answer.isValid()) {
                 bus.send(
                     message.createReply(answer.metaType() == QMetaType::fromType<QVariantList>()
@@ -98,6 +101,23 @@ class OutOfRange : public QDBusVirtualObject {
         return {};
     }
 
+    // A point of the screen in the object's area where a sibling listed
+    // after it lies over it is not the object's; any other point, and a
+    // point in other coordinates, the bridge answers.
+    static QVariant coveredPoint(QAccessibleInterface& object, const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        if (message.member() != QLatin1String("Contains") || message.signature() != "iiu" ||
+            arguments[2].toUInt() != 0) // the screen's coordinates
+            return {};
+        const int x = arguments[0].toInt(), y = arguments[1].toInt();
+        QAccessibleInterface* parent = object.parent();
+        // Windows overlap as the desktop stacks them, which is not asked.
+        if (!parent || parent->role() == QAccessible::Application || !object.rect().contains(x, y))
+            return {};
+        QAccessibleInterface* over = parent->childAt(x, y);
+        return over && over != &object ? QVariant(false) : QVariant();
+    }
+
     // What a question about an action that is none answers: no name, no
     // description, no key, and nothing done.
     static QVariant outsideTheActions(QAccessibleInterface& object, const QDBusMessage& message) {
@@ -125,10 +145,10 @@ void standBeforeTheBridge() {
         return;
     QDBusConnection bus = bridge->dBusConnection();
     auto* answering = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(objectsPath));
-    if (!answering || dynamic_cast<OutOfRange*>(answering))
+    if (!answering || dynamic_cast<Answers*>(answering))
         return;
     bus.unregisterObject(objectsPath);
-    bus.registerVirtualObject(objectsPath, new OutOfRange(answering), QDBusConnection::SubPath);
+    bus.registerVirtualObject(objectsPath, new Answers(answering), QDBusConnection::SubPath);
 }
 
 // The bridge registers what answers on the bus as it becomes active.
@@ -142,7 +162,7 @@ class BridgeWatch : public QAccessible::ActivationObserver {
 
 } // namespace
 
-void answerQuestionsOutsideTables() {
+void answerBeforeTheBridge() {
     static BridgeWatch watch;
     QAccessible::installActivationObserver(&watch);
 }
