@@ -20,7 +20,7 @@ class NewsInterface : public Part<StatusLine> {
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = !last_ || !owner() || !owner()->window()->isVisible();
+        state.invisible = !last_ || news_.isEmpty() || !owner() || !owner()->window()->isVisible();
         return state;
     }
     void passOn() { last_ = false; }
@@ -34,9 +34,10 @@ class NewsInterface : public Part<StatusLine> {
 // the oldest first.
 class StatusLineInterface : public ReaderOnly<StatusLine> {
   public:
+    // With the news before it was made, none at the start, which does not
+    // show.
     explicit StatusLineInterface(StatusLine* line) : ReaderOnly(line, QAccessible::StatusBar) {
-        if (!line->news().isEmpty())
-            add(line->news());
+        add(line->news());
     }
     ~StatusLineInterface() override {
         for (QAccessible::Id id : news_)
@@ -63,7 +64,7 @@ class StatusLineInterface : public ReaderOnly<StatusLine> {
     // A screen reader speaks a notification as it comes to show; the one
     // before hides, and beyond those kept the oldest goes.
     void tell(const QString& news) {
-        QAccessibleInterface* before = news_.empty() ? nullptr : child(childCount() - 1);
+        QAccessibleInterface* before = child(childCount() - 1);
         QAccessibleInterface* added = add(news);
         if (before) {
             static_cast<NewsInterface*>(before)->passOn();
