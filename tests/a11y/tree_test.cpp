@@ -396,6 +396,50 @@ TEST_F(Tree, AReviewClickDropsOneBall) {
     }
 }
 
+// Orca's review click on a cell may come as a mouse click where the pointer
+// should be, a second one at the cell's centre 0.8 s later and a press after
+// another 0.8 s: one command, one ball, one move heard. Moves meant one after
+// the other are all made: a click after the pointer moved, or more than a
+// second after, and a second press.
+TEST_F(Tree, AReviewClickTakingOrcasLongWayDropsOneBall) {
+    const auto clickAt = [](QPoint at) {
+        session->x(
+            {"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+    };
+    const auto wait = [](double seconds) { pumpUntil([] { return false; }, seconds); };
+    Board expected;
+    for (int c : {3, 5}) {
+        SCOPED_TRACE(c);
+        heard_.forget();
+        const QPoint centre = cell(c, expected.fill[c] + 1).extents().center();
+        clickAt(centre - QPoint(1, 0));
+        wait(0.8);
+        clickAt(centre);
+        wait(0.8);
+        ASSERT_TRUE(board().cellAt(6 - (expected.fill[c] + 1), c - 1).press());
+        const auto [column, row] = expected.drop(c);
+        ASSERT_TRUE(pumpUntil([&] { return heardNews() == expected.news(column, row); }))
+            << "heard: " << heardNews();
+        wait(0.3);
+        EXPECT_EQ(heardNews(), expected.news(column, row));
+        expectBoard(expected);
+        wait(1.1 - 0.3); // what comes later is a command of its own
+    }
+    // Two players' moves in one column, one quickly after the other.
+    const QPoint onColumn = column(7).extents().center();
+    clickAt(onColumn);
+    clickAt(onColumn + QPoint(0, 10)); // the pointer moved
+    wait(1.1);
+    ASSERT_TRUE(column(7).press());
+    ASSERT_TRUE(column(7).press());
+    wait(1.1);
+    clickAt(onColumn + QPoint(0, 10)); // it stayed, but long after
+    for (int i = 0; i < 5; ++i)
+        expected.drop(7);
+    ASSERT_TRUE(pumpUntil([&] { return cell(7, 5).name() != cellName(7, "leer"); }));
+    expectBoard(expected);
+}
+
 // What is not in the tree sends nothing: at a drop only the news shows.
 TEST_F(Tree, NothingOutsideTheTreeIsHeard) {
     Board expected;
