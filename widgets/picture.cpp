@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <cstdlib>
 
 Picture::Picture(QWidget* parent, const QString& name, const QPoint& position, const QPixmap& image)
     : QWidget(parent), image_(image) {
@@ -48,7 +49,7 @@ void Picture::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasPressed = pressed_;
     pressed_ = false;
     if (wasPressed && isTopmostAt(event->position().toPoint()))
-        click(From::mouse);
+        click(From::mouse, event->globalPosition().toPoint());
 }
 
 // The release went to this picture because the press began here; it counts
@@ -77,23 +78,51 @@ bool Picture::event(QEvent* event) {
     if (!isEnabled() && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton && rect().contains(release->position().toPoint()))
-            click(From::mouse);
+            click(From::mouse, release->globalPosition().toPoint());
     }
     return QWidget::event(event);
 }
 
-void Picture::click(From from) {
+// One command of a screen reader's user may reach the picture as up to two
+// mouse clicks and a press: Orca's review click clicks where the pointer
+// should be, clicks again at the centre 0.8 s later when it found the pointer
+// not moved, and presses at last, over 1.6 s in all. A run of them is one
+// click: on this same picture, each within a second of the one before, with
+// no click on another between, at most one press (a second press is a
+// second command), and its mouse clicks within two pixels of the first, as
+// the pointer stays where the screen reader put it; two mouse clicks are one
+// only while a screen reader listens. A player who means a move after
+// another's hears the first move before it (longer to speak than a second),
+// or moves the pointer: that move starts a run of its own.
+void Picture::click(From from, QPoint at) {
     static struct {
         QPointer<const Picture> on;
-        From from;
         QElapsedTimer since;
-    } last;
-    constexpr qint64 sameClickWithin = 500; // ms
-    if (last.on == this && last.from != from && last.since.elapsed() < sameClickWithin)
+        bool pressed = false, clicked = false;
+        QPoint clickedAt;
+    } run;
+    constexpr qint64 nextWithin = 1000;   // ms
+    constexpr int pointerStaysWithin = 2; // pixels
+    const bool again =
+        run.on == this && run.since.isValid() && run.since.elapsed() < nextWithin &&
+        (from == From::press
+             ? !run.pressed
+             : !run.clicked || (QAccessible::isActive() &&
+                                std::abs(at.x() - run.clickedAt.x()) <= pointerStaysWithin &&
+                                std::abs(at.y() - run.clickedAt.y()) <= pointerStaysWithin));
+    if (!again) {
+        run.on = this;
+        run.pressed = run.clicked = false;
+    }
+    run.since.start();
+    if (from == From::press)
+        run.pressed = true;
+    else if (!run.clicked) {
+        run.clicked = true;
+        run.clickedAt = at;
+    }
+    if (again)
         return;
-    last.on = this;
-    last.from = from;
-    last.since.start();
     if (isEnabled())
         emit clicked();
     else

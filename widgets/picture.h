@@ -18,10 +18,9 @@ class Picture : public QWidget {
     bool takesClicks() const;
     // Clicks the picture as the mouse does, if a click could reach it: while
     // it is shown and enabled and no other window is modal. A screen reader's
-    // press action comes here. A press and a mouse click on the same picture
-    // within half a second, with no other click between them, are one click
-    // told twice (a screen reader may press a control and click on it too),
-    // and count once.
+    // press action comes here. What a screen reader sends for one command of
+    // its user's, a press and mouse clicks on the same picture each within a
+    // second of the one before, counts once (see click()).
     void press();
 
     // What a screen reader reads as its name, if not its accessible name;
@@ -44,9 +43,10 @@ class Picture : public QWidget {
   private:
     bool isTopmostAt(const QPoint& position) const;
     enum class From { mouse, press };
-    // Emits the click (or, disabled, its refusal) unless it is the last click
-    // told again the other way.
-    void click(From from);
+    // Emits the click (or, disabled, its refusal) unless it is one that a
+    // screen reader told again; `at` is where the mouse clicked, on the
+    // screen.
+    void click(From from, QPoint at = {});
 
     QPixmap image_;
     bool pressed_ = false; // a left press began on this picture

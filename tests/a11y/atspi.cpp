@@ -148,6 +148,15 @@ Node Node::accessibleAt(QPoint point) const {
                           : nullptr);
 }
 
+bool Node::contains(QPoint point) const {
+    Held<AtspiComponent> component(object_ ? atspi_accessible_get_component_iface(object_)
+                                           : nullptr);
+    GError* error = nullptr;
+    return component && answer(atspi_component_contains(component.get(), point.x(), point.y(),
+                                                        ATSPI_COORD_TYPE_SCREEN, &error),
+                               error);
+}
+
 std::vector<std::string> Node::actions() const {
     std::vector<std::string> names;
     Held<AtspiAction> action(object_ ? atspi_accessible_get_action_iface(object_) : nullptr);
@@ -192,6 +201,12 @@ int Node::characterCount() const {
     Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
     GError* error = nullptr;
     return text ? answer(atspi_text_get_character_count(text.get(), &error), error) : -1;
+}
+
+int Node::caretOffset() const {
+    Held<AtspiText> text(object_ ? atspi_accessible_get_text_iface(object_) : nullptr);
+    GError* error = nullptr;
+    return text ? answer(atspi_text_get_caret_offset(text.get(), &error), error) : -1;
 }
 
 // The calls that the bridge answers, old as they are, and Orca 43 makes.
@@ -329,6 +344,134 @@ void Node::askAbout(int row, int column, int index) const {
     drop(std::exchange(error, nullptr));
 }
 
+namespace {
+
+// Collects what was answered amiss, with the question that was asked: each
+// question a call that takes the place of an error.
+class Amiss {
+  public:
+    explicit Amiss(std::vector<std::string>& lines) : lines_(lines) {}
+
+    template <typename Call, typename U>
+    void expect(const std::string& question, const Call& call, U expected) {
+        GError* error = nullptr;
+        const auto answered = call(&error);
+        if (error) {
+            lines_.push_back(question + ": error " + error->message);
+            g_error_free(error);
+        } else if (!(answered == expected)) {
+            lines_.push_back(question + ": answered otherwise");
+        }
+    }
+    template <typename Call> void expectNone(const std::string& question, const Call& call) {
+        expect(
+            question,
+            [&](GError** error) {
+                const gpointer answered = call(error);
+                if (answered)
+                    g_object_unref(answered);
+                return answered == nullptr;
+            },
+            true);
+    }
+    template <typename Call> void expectEmpty(const std::string& question, const Call& call) {
+        expect(
+            question, [&](GError** error) { return taken(call(error)); }, std::string());
+    }
+
+  private:
+    std::vector<std::string>& lines_;
+};
+
+std::string at(const char* call, int a) {
+    return std::string(call) + "(" + std::to_string(a) + ")";
+}
+std::string at(const char* call, int a, int b) {
+    return std::string(call) + "(" + std::to_string(a) + "," + std::to_string(b) + ")";
+}
+
+} // namespace
+
+std::vector<std::string> Node::answersOutside() const {
+    std::vector<std::string> lines;
+    Amiss amiss(lines);
+    if (Held<AtspiTable> held(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
+        held) {
+        AtspiTable* t = held.get();
+        const int rows = atspi_table_get_n_rows(t, nullptr);
+        const int columns = atspi_table_get_n_columns(t, nullptr);
+        for (const auto& [r, c] : std::vector<std::pair<int, int>>{
+                 {-1, 0}, {rows, 0}, {0, -1}, {0, columns}, {-1, -1}, {rows, columns}}) {
+            amiss.expectNone(at("GetAccessibleAt", r, c),
+                             [&](GError** e) { return atspi_table_get_accessible_at(t, r, c, e); });
+            amiss.expect(
+                at("GetIndexAt", r, c),
+                [&](GError** e) { return atspi_table_get_index_at(t, r, c, e); }, -1);
+            amiss.expect(
+                at("GetRowExtentAt", r, c),
+                [&](GError** e) { return atspi_table_get_row_extent_at(t, r, c, e); }, 0);
+            amiss.expect(
+                at("GetColumnExtentAt", r, c),
+                [&](GError** e) { return atspi_table_get_column_extent_at(t, r, c, e); }, 0);
+            amiss.expect(
+                at("IsSelected", r, c),
+                [&](GError** e) { return atspi_table_is_selected(t, r, c, e); }, FALSE);
+        }
+        for (int r : {-1, rows}) {
+            amiss.expectEmpty(at("GetRowDescription", r),
+                              [&](GError** e) { return atspi_table_get_row_description(t, r, e); });
+            amiss.expectNone(at("GetRowHeader", r),
+                             [&](GError** e) { return atspi_table_get_row_header(t, r, e); });
+            amiss.expect(
+                at("IsRowSelected", r),
+                [&](GError** e) { return atspi_table_is_row_selected(t, r, e); }, FALSE);
+        }
+        for (int c : {-1, columns}) {
+            amiss.expectEmpty(at("GetColumnDescription", c), [&](GError** e) {
+                return atspi_table_get_column_description(t, c, e);
+            });
+            amiss.expectNone(at("GetColumnHeader", c),
+                             [&](GError** e) { return atspi_table_get_column_header(t, c, e); });
+            amiss.expect(
+                at("IsColumnSelected", c),
+                [&](GError** e) { return atspi_table_is_column_selected(t, c, e); }, FALSE);
+        }
+        for (int index : {-1, rows * columns, childCount(), 1 << 30}) {
+            amiss.expect(
+                at("GetRowColumnExtentsAtIndex", index),
+                [&](GError** e) {
+                    gint r = 0, c = 0, rowSpan = 0, columnSpan = 0;
+                    gboolean selected = FALSE;
+                    return atspi_table_get_row_column_extents_at_index(t, index, &r, &c, &rowSpan,
+                                                                       &columnSpan, &selected, e);
+                },
+                FALSE);
+            if (index >= rows * columns && index < childCount())
+                continue; // a row's header, which has a row
+            amiss.expect(
+                at("GetRowAtIndex", index),
+                [&](GError** e) { return atspi_table_get_row_at_index(t, index, e); }, -1);
+            amiss.expect(
+                at("GetColumnAtIndex", index),
+                [&](GError** e) { return atspi_table_get_column_at_index(t, index, e); }, -1);
+        }
+    }
+    if (Held<AtspiAction> held(object_ ? atspi_accessible_get_action_iface(object_) : nullptr);
+        held) {
+        AtspiAction* a = held.get();
+        for (int i : {-1, atspi_action_get_n_actions(a, nullptr)}) {
+            amiss.expectEmpty(at("GetName", i),
+                              [&](GError** e) { return atspi_action_get_action_name(a, i, e); });
+            amiss.expectEmpty(at("GetDescription", i), [&](GError** e) {
+                return atspi_action_get_action_description(a, i, e);
+            });
+            amiss.expectEmpty(at("GetKeyBinding", i),
+                              [&](GError** e) { return atspi_action_get_key_binding(a, i, e); });
+        }
+    }
+    return lines;
+}
+
 std::string Node::rowDescription(int row) const {
     Held<AtspiTable> table(object_ ? atspi_accessible_get_table_iface(object_) : nullptr);
     GError* error = nullptr;
@@ -405,7 +548,7 @@ void Listener::onEvent(AtspiEvent* event, void* self) {
     Node source(event->source ? static_cast<AtspiAccessible*>(g_object_ref(event->source))
                               : nullptr);
     static_cast<Listener*>(self)->heard_.push_back(
-        {event->type ? event->type : "", source.name(), source.role(), event->detail1});
+        {event->type ? event->type : "", source.name(), source.role(), event->detail1, source});
     g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 

@@ -38,6 +38,7 @@ class Node {
 
     QRect extents() const;           // on the screen
     Node accessibleAt(QPoint) const; // the child at a point of the screen
+    bool contains(QPoint) const;     // a point of the screen
     std::vector<std::string> actions() const;
     bool press() const; // the press action, as a screen reader does it
     bool offersEditableText() const;
@@ -45,6 +46,7 @@ class Node {
     // The text interface.
     std::string text() const;
     int characterCount() const;
+    int caretOffset() const;
     struct Span {
         std::string text;
         int start, end;
@@ -61,6 +63,10 @@ class Node {
     Node cellAt(int row, int column) const;
     // Questions about any row and column, asked only to be answered.
     void askAbout(int row, int column, int index) const;
+    // Every question about an index outside the object's parts (its table's
+    // rows, columns and cells, its actions), asked as a client may: each
+    // answer that is not empty, none or false, or is an error, one line.
+    std::vector<std::string> answersOutside() const;
     std::string rowDescription(int row) const;
     std::string columnDescription(int column) const;
 
@@ -90,6 +96,7 @@ class Listener {
         std::string source; // the source's name when heard
         AtspiRole role;
         int detail1;
+        Node object; // the source itself, to be read again later
     };
 
     explicit Listener(const std::vector<std::string>& types);

@@ -129,6 +129,25 @@ class ScreenReader : public ::testing::Test {
                 all += (all.empty() ? "" : " | ") + event.source;
         return all;
     }
+    // The notifications heard since the last press as a screen reader that
+    // comes to them late speaks them: each read only now, once all have
+    // come, and a showing passed over when the same notification shows again
+    // later, as a repeat of it.
+    std::string newsReadLate() const {
+        std::vector<Node> shown;
+        for (const Listener::Heard& event : heard_.heard())
+            if (event.role == ATSPI_ROLE_NOTIFICATION && event.detail1 == 1)
+                shown.push_back(event.object);
+        std::string all;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto again =
+                std::find_if(shown.begin() + long(i) + 1, shown.end(),
+                             [&](const Node& later) { return later.get() == shown[i].get(); });
+            if (again == shown.end())
+                all += (all.empty() ? "" : " | ") + shown[i].name();
+        }
+        return all;
+    }
     // Plays a move and checks what is heard and what the tree says after it.
     void move(Board& expected, int columnNumber) {
         const auto [c, r] = expected.drop(columnNumber);

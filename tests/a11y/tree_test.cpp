@@ -2,6 +2,7 @@
 // hang it, crash it, change a read-only text, or miss a move; and what a
 // screen reader hears only once.
 #include "fixture.h"
+#include "support/games.h"
 #include "version.h"
 
 #include <QPoint>
@@ -46,8 +47,8 @@ class Tree : public ScreenReader {
 };
 
 // Parent and child agree both ways, a point of a child finds it, and every
-// shown child lies within its parent; asking outside the children gives
-// nothing.
+// shown child lies within its parent; asking outside the children, or
+// outside a table's rows and columns or an object's actions, gives nothing.
 TEST_F(Tree, EveryObjectAgreesWithItsParent) {
     openTheDialogs();
     ASSERT_TRUE(opens("Hilfe", desktop::helpTitle)); // a dialog showing, as the main window
@@ -74,11 +75,14 @@ TEST_F(Tree, EveryObjectAgreesWithItsParent) {
         const int at = among.indexInParent();
         EXPECT_TRUE(at == index || (at > index && among.extents().contains(area.center())))
             << where << " found " << found.name();
+        // Where one listed after it lies over it, the point is not its own.
+        EXPECT_EQ(child.contains(area.center()), at == index) << where;
     });
     EXPECT_GT(objects, 16 + 54 + 6 + 6);
     walk(application_, [](const Node&, const Node& child, int) {
         EXPECT_FALSE(child.child(-1)) << child.name();
         EXPECT_FALSE(child.child(child.childCount())) << child.name();
+        EXPECT_EQ(child.answersOutside(), std::vector<std::string>{}) << child.name();
     });
     EXPECT_TRUE(answers());
 }
@@ -115,6 +119,116 @@ TEST_F(Tree, EveryTextAnswersEverySpanAtOnce) {
             EXPECT_TRUE(text.characterExtents(offset).isEmpty()) << offset;
     }
     EXPECT_TRUE(answers());
+}
+
+// Where the caret stops as Ctrl+Right and Ctrl+Left move it by a word, the
+// word a screen reader reads there begins, in every text: each word the text
+// tells of, one after the other, is one step of the caret, both ways.
+class Words : public Tree {
+  protected:
+    void expectWordsWhereTheCaretStops(const Node& text, const char* home) {
+        SCOPED_TRACE(text.name());
+        ASSERT_TRUE(pumpUntil([&] { return text.is(ATSPI_STATE_FOCUSED); }));
+        session->x({"xdotool", "key", home});
+        ASSERT_TRUE(pumpUntil([&] { return text.caretOffset() == 0; }));
+        const int length = text.characterCount();
+        std::vector<int> words{0};
+        for (;;) {
+            const Node::Span next =
+                text.textSpan(words.back(), ATSPI_TEXT_BOUNDARY_WORD_START, Node::Whence::after);
+            if (next.start <= words.back() || next.start >= length)
+                break;
+            words.push_back(next.start);
+        }
+        if (words.back() != length)
+            words.push_back(length); // the last step goes to the end
+        for (const char* key : {"ctrl+Right", "ctrl+Left"}) {
+            SCOPED_TRACE(key);
+            const int from = text.caretOffset();
+            Listener caret{{"object:text-caret-moved"}};
+            std::vector<std::string> keys{"xdotool", "key"};
+            keys.insert(keys.end(), 2 * words.size(), key); // more than enough
+            session->x(keys);
+            const int to = from == 0 ? length : 0;
+            std::vector<int> stops{from};
+            ASSERT_TRUE(pumpUntil([&] {
+                stops.resize(1);
+                for (const Listener::Heard& event : caret.heard())
+                    if (event.source == text.name())
+                        stops.push_back(event.detail1);
+                return stops.back() == to;
+            })) << "the caret stayed at "
+                << stops.back();
+            if (to == 0)
+                std::reverse(stops.begin(), stops.end());
+            EXPECT_EQ(stops, words);
+        }
+    }
+};
+
+TEST_F(Words, AreWhereTheCaretStopsInEveryText) {
+    ASSERT_TRUE(opens("Info", desktop::infoTitle));
+    for (const char* name : {"Webadresse", "Rechtsform"}) {
+        session->x({"xdotool", "key", "Tab"});
+        expectWordsWhereTheCaretStops(window(desktop::infoTitle).find(name, ATSPI_ROLE_TEXT),
+                                      "Home");
+    }
+    ASSERT_TRUE(closes(desktop::infoTitle));
+    ASSERT_TRUE(opens("Hilfe", desktop::helpTitle));
+    const Node help = window(desktop::helpTitle);
+    const std::vector<Node> tabs = help.children().front().children();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        ASSERT_TRUE(tabs[i].press());
+        ASSERT_TRUE(pumpUntil([&] { return tabs[i].is(ATSPI_STATE_SELECTED); }));
+        const Node page = help.children()[1 + i];
+        // By Tab to the page, from wherever the focus is: OK, the tabs, the
+        // page before.
+        Listener focus{{"object:state-changed:focused"}};
+        for (int tab = 0; tab < 4 && !page.is(ATSPI_STATE_FOCUSED); ++tab) {
+            focus.forget();
+            session->x({"xdotool", "key", "Tab"});
+            ASSERT_TRUE(pumpUntil([&] {
+                return std::any_of(focus.heard().begin(), focus.heard().end(),
+                                   [](const Listener::Heard& event) { return event.detail1 == 1; });
+            }));
+        }
+        expectWordsWhereTheCaretStops(page, "ctrl+Home");
+    }
+    ASSERT_TRUE(closes(desktop::helpTitle));
+}
+
+// What a screen reader's mouse review speaks at a point of the screen: the
+// first object in reading order that contains the point, down to one that
+// has no children or is a button; a table gives its cell at the point.
+Node underThePointer(const Node& node, QPoint point) {
+    if (!node.is(ATSPI_STATE_SHOWING))
+        return {};
+    const bool contains = node.contains(point);
+    if (node.childCount() == 0 || node.role() == ATSPI_ROLE_PUSH_BUTTON || !contains)
+        return contains ? node : Node();
+    if (node.role() == ATSPI_ROLE_TABLE)
+        if (const Node cell = node.accessibleAt(point); cell && cell.get() != node.get())
+            return cell;
+    for (const Node& child : node.children())
+        if (Node found = underThePointer(child, point))
+            return found;
+    return {};
+}
+
+// Moving the pointer over the board, mouse review speaks each cell it meets,
+// as flat review does; over the commands, the command.
+TEST_F(Tree, MouseReviewSpeaksTheCellUnderThePointer) {
+    Board expected;
+    move(expected, 3);
+    for (int c = 1; c <= 8; ++c)
+        for (int r = 1; r <= 6; ++r) {
+            const QRect area = cell(c, r).extents();
+            for (QPoint at : {area.center(), area.topLeft(), area.bottomRight()})
+                EXPECT_EQ(underThePointer(frame_, at).name(), cell(c, r).name())
+                    << "over " << place(c, r);
+        }
+    for (const auto& [name, whatItDoes] : readable::commands)
+        EXPECT_EQ(underThePointer(frame_, command(name).extents().center()).name(), name);
 }
 
 // Questions about rows, columns and cells outside the board are answered, as
@@ -161,6 +275,103 @@ TEST_F(Tree, EveryMoveIsHeardInOrder) {
     expectBoard(expected);
 }
 
+// The moves in what is heard, without the turns and the breaks between the
+// notifications: the moves are the same however they were told together.
+std::string movesIn(std::string heard) {
+    for (const std::string& between :
+         {" " + turnOf(1) + ".", " " + turnOf(2) + ".", std::string(" |")})
+        for (size_t at; (at = heard.find(between)) != std::string::npos;)
+            heard.erase(at, between.size());
+    return heard;
+}
+
+class Heard : public Tree {
+  protected:
+    void clickOn(int columnNumber) const {
+        const QPoint centre = column(columnNumber).extents().center();
+        session->x({"xdotool", "mousemove", std::to_string(centre.x()), std::to_string(centre.y()),
+                    "click", "1"});
+    }
+    bool clickedOrPressed(int columnNumber, bool click) const {
+        if (!click)
+            return column(columnNumber).press();
+        clickOn(columnNumber);
+        return true;
+    }
+    bool lastHeardEndsWith(const std::string& end) const {
+        const std::string news = heardNews();
+        return news.size() >= end.size() &&
+               news.compare(news.size() - end.size(), end.size(), end) == 0;
+    }
+};
+
+// Two moves however they reach the game, together or apart, pressed or
+// clicked, are both heard in the order they fell, also by a screen reader
+// that reads the news only once both were told.
+TEST_F(Heard, BothOfTwoQuickMoves) {
+    struct Way {
+        const char* what;
+        bool firstClicked, secondClicked;
+        double apart; // seconds
+    };
+    const Way ways[] = {
+        {"two presses at once", false, false, 0}, {"two presses 50 ms apart", false, false, 0.05},
+        {"a click and a press", true, false, 0},  {"a press and a click", false, true, 0},
+        {"two clicks at once", true, true, 0},    {"two presses 150 ms apart", false, false, 0.15},
+    };
+    Board expected;
+    int first = 1;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const int second = first + 1;
+        heard_.forget();
+        ASSERT_TRUE(clickedOrPressed(first, way.firstClicked));
+        if (way.apart > 0)
+            pumpUntil([] { return false; }, way.apart);
+        ASSERT_TRUE(clickedOrPressed(second, way.secondClicked));
+        const int row = expected.fill[first] + 1;
+        const auto filled = [&](int c) { return cell(c, row).name() != cellName(c, "leer"); };
+        ASSERT_TRUE(pumpUntil([&] {
+            return filled(first) && filled(second) &&
+                   lastHeardEndsWith(turnOf(expected.toMove) + ".");
+        })) << "heard: "
+            << heardNews();
+        // A click and a press may reach the game either way round.
+        const std::string mover = expected.toMove == 1 ? "Gelb" : "Blau";
+        const bool inOrder = cell(first, row).name() == cellName(first, mover);
+        const auto one = expected.drop(inOrder ? first : second);
+        const auto other = expected.drop(inOrder ? second : first);
+        EXPECT_EQ(movesIn(newsReadLate()), expected.move(one.first, one.second) + " " +
+                                               expected.move(other.first, other.second));
+        first = second % 8 + 1;
+    }
+    expectBoard(expected);
+}
+
+// The win is heard whatever follows it at once: a press or a click on the
+// board at rest is heard after it, and takes nothing of it.
+TEST_F(Heard, TheWinWhateverFollows) {
+    const std::string atRest = "Das Spiel ist aus. Neues Spiel beginnt ein neues.";
+    for (bool click : {false, true}) {
+        SCOPED_TRACE(click ? "a click after it" : "a press after it");
+        Board expected;
+        for (int c : games::quickWinBarOne)
+            move(expected, c);
+        heard_.forget();
+        ASSERT_TRUE(column(1).press());
+        ASSERT_TRUE(pumpUntil([&] { return !column(1).is(ATSPI_STATE_SENSITIVE); }));
+        ASSERT_TRUE(clickedOrPressed(6, click));
+        ASSERT_TRUE(pumpUntil([&] { return lastHeardEndsWith(atRest); }))
+            << "heard: " << heardNews();
+        const auto [c, r] = expected.drop(1);
+        const std::string won = "Gelb in " + place(c, r) + ". Spieler 1 (Gelb) hat gewonnen mit " +
+                                place(1, 1) + "; " + place(1, 2) + "; " + place(1, 3) + " und " +
+                                place(1, 4) + ".";
+        EXPECT_EQ(newsReadLate(), won + " | " + atRest);
+        ASSERT_TRUE(pressHearing(command("Neues Spiel"), turnOf(1) + "."));
+    }
+}
+
 // A screen reader's review click may press the column and click on it too,
 // when the pointer already stood there: one ball, one move heard.
 TEST_F(Tree, AReviewClickDropsOneBall) {
@@ -183,6 +394,50 @@ TEST_F(Tree, AReviewClickDropsOneBall) {
         EXPECT_EQ(heardNews(), expected.news(c, r));
         expectBoard(expected);
     }
+}
+
+// Orca's review click on a cell may come as a mouse click where the pointer
+// should be, a second one at the cell's centre 0.8 s later and a press after
+// another 0.8 s: one command, one ball, one move heard. Moves meant one after
+// the other are all made: a click after the pointer moved, or more than a
+// second after, and a second press.
+TEST_F(Tree, AReviewClickTakingOrcasLongWayDropsOneBall) {
+    const auto clickAt = [](QPoint at) {
+        session->x(
+            {"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+    };
+    const auto wait = [](double seconds) { pumpUntil([] { return false; }, seconds); };
+    Board expected;
+    for (int c : {3, 5}) {
+        SCOPED_TRACE(c);
+        heard_.forget();
+        const QPoint centre = cell(c, expected.fill[c] + 1).extents().center();
+        clickAt(centre - QPoint(1, 0));
+        wait(0.8);
+        clickAt(centre);
+        wait(0.8);
+        ASSERT_TRUE(board().cellAt(6 - (expected.fill[c] + 1), c - 1).press());
+        const auto [column, row] = expected.drop(c);
+        ASSERT_TRUE(pumpUntil([&] { return heardNews() == expected.news(column, row); }))
+            << "heard: " << heardNews();
+        wait(0.3);
+        EXPECT_EQ(heardNews(), expected.news(column, row));
+        expectBoard(expected);
+        wait(1.1 - 0.3); // what comes later is a command of its own
+    }
+    // Two players' moves in one column, one quickly after the other.
+    const QPoint onColumn = column(7).extents().center();
+    clickAt(onColumn);
+    clickAt(onColumn + QPoint(0, 10)); // the pointer moved
+    wait(1.1);
+    ASSERT_TRUE(column(7).press());
+    ASSERT_TRUE(column(7).press());
+    wait(1.1);
+    clickAt(onColumn + QPoint(0, 10)); // it stayed, but long after
+    for (int i = 0; i < 5; ++i)
+        expected.drop(7);
+    ASSERT_TRUE(pumpUntil([&] { return cell(7, 5).name() != cellName(7, "leer"); }));
+    expectBoard(expected);
 }
 
 // What is not in the tree sends nothing: at a drop only the news shows.

@@ -170,7 +170,7 @@ TEST_F(Accessible, PressActionsPlayAsClicksDo) {
 
 // A screen reader may press a column and click on it too, for one command of
 // its user's: that is one ball. Two presses are two, and so are a click and
-// a press that come apart.
+// a press that come more than a second apart.
 TEST_F(Accessible, APressAndAClickTogetherDropOneBall) {
     QAccessibleInterface* column2 = of(Form1->columnArea(2));
     press(column2);
@@ -181,9 +181,9 @@ TEST_F(Accessible, APressAndAClickTogetherDropOneBall) {
     EXPECT_EQ(Form1->board().columnFill[2], 1) << "a click, then a press";
     press(column2);
     EXPECT_EQ(Form1->board().columnFill[1], 2) << "a press after a press";
-    QTest::qWait(600);
+    QTest::qWait(1100);
     clickColumn(2);
-    EXPECT_EQ(Form1->board().columnFill[1], 3) << "a click more than half a second after";
+    EXPECT_EQ(Form1->board().columnFill[1], 3) << "a click more than a second after";
     press(of(Form1->columnArea(4)));
     clickColumn(5);
     EXPECT_EQ(Form1->board().columnFill[4], 1) << "a click on another column";

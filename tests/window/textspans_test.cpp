@@ -32,14 +32,25 @@ const Case cases[] = {
     {"GmbH", {0}, -2, QAccessible::WordBoundary, Whence::at, {0, 0}},
     {"GmbH", {0}, 5, QAccessible::WordBoundary, Whence::before, {4, 4}},
     {"GmbH", {0}, 5, QAccessible::LineBoundary, Whence::at, {4, 4}},
-    // A word runs to the next one's start, with the spaces and marks between.
-    {"Spalte 3, Reihe 2", {0}, 8, QAccessible::WordBoundary, Whence::at, {7, 10}},
-    {"Spalte 3, Reihe 2", {0}, 8, QAccessible::WordBoundary, Whence::before, {0, 7}},
+    // A word runs to the next one's start, with the spaces after it; a run of
+    // punctuation is a word of its own, as the edits' caret stops at it.
+    {"Spalte 3, Reihe 2", {0}, 8, QAccessible::WordBoundary, Whence::at, {8, 10}},
+    {"Spalte 3, Reihe 2", {0}, 8, QAccessible::WordBoundary, Whence::before, {7, 8}},
     {"Spalte 3, Reihe 2", {0}, 8, QAccessible::WordBoundary, Whence::after, {10, 16}},
     {"Spalte 3, Reihe 2", {0}, 0, QAccessible::WordBoundary, Whence::at, {0, 7}},
     {"  zwei", {0}, 1, QAccessible::WordBoundary, Whence::at, {0, 2}},
     {"www.molva-software.example", {0}, 26, QAccessible::WordBoundary, Whence::at, {19, 26}},
-    {"www.molva-software.example", {0}, 3, QAccessible::WordBoundary, Whence::after, {4, 10}},
+    {"www.molva-software.example", {0}, 3, QAccessible::WordBoundary, Whence::at, {3, 4}},
+    {"www.molva-software.example", {0}, 3, QAccessible::WordBoundary, Whence::after, {4, 9}},
+    {"www.molva-software.example", {0}, 9, QAccessible::WordBoundary, Whence::at, {9, 10}},
+    {"ab...cd", {0}, 3, QAccessible::WordBoundary, Whence::at, {2, 5}},
+    // A paragraph's end is a stop of its own, and the next begins a word.
+    {"ab\ncd", {0}, 2, QAccessible::WordBoundary, Whence::at, {2, 3}},
+    {"ab\ncd", {0}, 2, QAccessible::WordBoundary, Whence::after, {3, 5}},
+    {"\n\n", {0}, 1, QAccessible::WordBoundary, Whence::at, {1, 2}},
+    // A sentence is whole words, of those the caret stops at.
+    {"Eins. Zwei.Drei", {0}, 12, QAccessible::SentenceBoundary, Whence::at, {11, 15}},
+    {"Eins. Zwei.Drei", {0}, 2, QAccessible::SentenceBoundary, Whence::after, {6, 11}},
     // Lines as laid out; after a closing line break comes an empty last line.
     {"ab\ncd\n", {0, 3, 6}, 4, QAccessible::LineBoundary, Whence::at, {3, 6}},
     {"ab\ncd\n", {0, 3, 6}, 6, QAccessible::LineBoundary, Whence::at, {6, 6}},

@@ -178,11 +178,14 @@ class CellTableInterface : public ReaderOnly<CellTable>, public QAccessibleTable
     }
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
+    // Nothing outside the table: no row 7 below the last.
     QString columnDescription(int column) const override {
-        return cells().columnName ? cells().columnName(column) : QString();
+        const bool inside = column >= 0 && column < cells().columns;
+        return inside && cells().columnName ? cells().columnName(column) : QString();
     }
     QString rowDescription(int row) const override {
-        return cells().rowName ? cells().rowName(row) : QString();
+        const bool inside = row >= 0 && row < cells().rows;
+        return inside && cells().rowName ? cells().rowName(row) : QString();
     }
     int columnCount() const override { return cells().columns; }
     int rowCount() const override { return cells().rows; }

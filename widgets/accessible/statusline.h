@@ -1,5 +1,5 @@
 // A line of text that only a screen reader is shown: the status bar of its
-// window, whose notification carries the news of the last change.
+// window, whose notifications carry the news of the last changes.
 #pragma once
 
 #include <QObject>
@@ -21,11 +21,20 @@ class StatusLine : public QObject {
     QWidget* window() const;
 
     // Has a screen reader, if one listens, speak `news` at once, whatever has
-    // the focus: the status bar's notification shows it. (The toolkit's
-    // bridge sends the changed object rather than its new text with a name or
-    // description change, which a screen reader then cannot speak.)
+    // the focus: a notification of its own shows it. (The toolkit's bridge
+    // sends the changed object rather than its new text with a name or
+    // description change, which a screen reader then cannot speak.) Each
+    // news is a notification of its own, which says that news for as long as
+    // it is kept: a screen reader reads what a notification says when it
+    // comes to it, later than it was told, and takes a second showing of the
+    // same notification for a repeat of the first, so one notification told
+    // twice would be heard once, saying the second news.
     void tell(const QString& news);
-    QString news() const { return news_; }
+    QString news() const { return news_; } // the last one told
+
+    // How many of the last notifications are kept for a screen reader that
+    // has not yet read them; the oldest goes as one more comes.
+    static constexpr int kept = 16;
 
   private:
     QRect area_;

@@ -5,11 +5,9 @@
 
 namespace {
 
-// Where the finder's items begin; of words only where a word does (a run of
-// spaces or punctuation belongs to the word before it). Each step must move
-// on, and there are at most as many as characters.
+// Where the finder's items begin. Each step must move on, and there are at
+// most as many as characters.
 std::vector<int> finderStarts(const QString& text, QTextBoundaryFinder::BoundaryType type) {
-    const bool wordsOnly = type == QTextBoundaryFinder::Word;
     std::vector<int> starts{0};
     QTextBoundaryFinder finder(type, text);
     const int length = int(text.size());
@@ -17,9 +15,54 @@ std::vector<int> finderStarts(const QString& text, QTextBoundaryFinder::Boundary
         const int position = int(finder.toNextBoundary());
         if (position <= last || position >= length)
             break;
-        if (!wordsOnly || finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem))
-            starts.push_back(position);
+        starts.push_back(position);
         last = position;
+    }
+    return starts;
+}
+
+// The punctuation at which the toolkit's caret stops as it moves by words,
+// as at the start of a word: a run of it is a word of its own.
+bool isWordSeparator(QChar c) {
+    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
+}
+
+// Where the caret of the edits and boxes stops as Ctrl+Right and Ctrl+Left
+// move it by a word, so that the word a screen reader reads at the caret is
+// the one the caret stands on: in each paragraph at its start, at each word
+// and each run of punctuation (the spaces after them belong to them), and at
+// its end, from where the next step goes to the next paragraph's start. (The
+// finder's words span "www.molva" and "software.example", where the caret
+// stops at each part.)
+std::vector<int> wordStarts(const QString& text) {
+    std::vector<int> starts;
+    const int length = int(text.size());
+    const auto push = [&](int at) {
+        if ((at < length || at == 0) && (starts.empty() || at > starts.back()))
+            starts.push_back(at);
+    };
+    for (int paragraph = 0, at = 0; at <= length; ++at) {
+        if (at < length && text[at] != '\n')
+            continue;
+        push(paragraph);
+        for (int p = paragraph + 1; p < at; ++p)
+            if (!text[p].isSpace() &&
+                (text[p - 1].isSpace() || isWordSeparator(text[p - 1]) != isWordSeparator(text[p])))
+                push(p);
+        push(at);
+        paragraph = at + 1;
+    }
+    return starts;
+}
+
+// The finder's sentences, each beginning where the caret stops at a word, so
+// that a sentence is whole words.
+std::vector<int> sentenceStarts(const QString& text, const std::vector<int>& words) {
+    std::vector<int> starts{0};
+    for (int start : finderStarts(text, QTextBoundaryFinder::Sentence)) {
+        const auto word = std::lower_bound(words.begin(), words.end(), start);
+        if (word != words.end() && *word > starts.back())
+            starts.push_back(*word);
     }
     return starts;
 }
@@ -47,9 +90,9 @@ std::vector<int> spanStarts(const QString& text, const std::vector<int>& lineSta
     case QAccessible::CharBoundary:
         return finderStarts(text, QTextBoundaryFinder::Grapheme);
     case QAccessible::WordBoundary:
-        return finderStarts(text, QTextBoundaryFinder::Word);
+        return wordStarts(text);
     case QAccessible::SentenceBoundary:
-        return finderStarts(text, QTextBoundaryFinder::Sentence);
+        return sentenceStarts(text, wordStarts(text));
     case QAccessible::ParagraphBoundary:
         return paragraphStarts(text);
     case QAccessible::LineBoundary:

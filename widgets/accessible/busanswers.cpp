@@ -1,0 +1,168 @@
+#include "busanswers.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QTimer>
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qspiaccessiblebridge_p.h>
+#include <qpa/qplatformintegration.h>
+
+namespace {
+
+// Where the bridge answers for every object but the application: at
+// ".../<its id>".
+const QString objectsPath = QStringLiteral("/org/a11y/atspi/accessible");
+
+QAccessibleInterface* objectAt(const QString& path) {
+    if (!path.startsWith(objectsPath + '/'))
+        return nullptr;
+    bool number = false;
+    const uint id = QStringView(path).mid(objectsPath.size() + 1).toUInt(&number);
+    QAccessibleInterface* object =
+        number && id >= 0x80000000u ? QAccessible::accessibleInterface(id) : nullptr;
+    return object && object->isValid() ? object : nullptr;
+}
+
+// The reference to no object: the null path of the interfaces, at the
+// program's own name on the bus.
+QVariant noObject(const QDBusConnection& bus) {
+    QDBusArgument reference;
+    reference.beginStructure();
+    reference << bus.baseService() << QDBusObjectPath("/org/a11y/atspi/null");
+    reference.endStructure();
+    return QVariant::fromValue(reference);
+}
+
+class Answers : public QDBusVirtualObject {
+  public:
+    explicit Answers(QDBusVirtualObject* bridge) : QDBusVirtualObject(bridge), bridge_(bridge) {}
+
+    QString introspect(const QString& path) const override { return bridge_->introspect(path); }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override {
+        QAccessibleInterface* object = objectAt(message.path());
+        if (object) {
+            const QVariant answer =
+                message.interface() == QLatin1String("org.a11y.atspi.Table")
+                    ? outsideTheTable(*object, message, bus)
+                : message.interface() == QLatin1String("org.a11y.atspi.Action")
+                    ? outsideTheActions(*object, message)
+                : message.interface() == QLatin1String("org.a11y.atspi.Component")
+                    ? coveredPoint(*object, message)
+                    : QVariant();
+            if (answer.isValid()) {
+                bus.send(
+                    message.createReply(answer.metaType() == QMetaType::fromType<QVariantList>()
+                                            ? answer.toList()
+                                            : QVariantList{answer}));
+                return true;
+            }
+        }
+        return bridge_->handleMessage(message, bus);
+    }
+
+  private:
+    static bool inside(int index, int count) { return index >= 0 && index < count; }
+
+    // What a question about a row, column, cell or index outside the table
+    // answers; nothing for one inside it, which the bridge answers.
+    static QVariant outsideTheTable(QAccessibleInterface& object, const QDBusMessage& message,
+                                    const QDBusConnection& bus) {
+        QAccessibleTableInterface* table = object.tableInterface();
+        if (!table)
+            return {};
+        const QString member = message.member();
+        const QList<QVariant> arguments = message.arguments();
+        if (member == QLatin1String("GetAccessibleAt") && message.signature() == "ii") {
+            if (inside(arguments[0].toInt(), table->rowCount()) &&
+                inside(arguments[1].toInt(), table->columnCount()))
+                return {};
+            return noObject(bus);
+        }
+        if (member == QLatin1String("GetRowColumnExtentsAtIndex") && message.signature() == "i") {
+            if (inside(arguments[0].toInt(), table->rowCount() * table->columnCount()))
+                return {};
+            return QVariantList{false, -1, -1, 0, 0, false};
+        }
+        // The rows' headers are children beyond the cells, and answered.
+        if ((member == QLatin1String("GetRowAtIndex") ||
+             member == QLatin1String("GetColumnAtIndex")) &&
+            message.signature() == "i") {
+            if (inside(arguments[0].toInt(), object.childCount()))
+                return {};
+            return -1;
+        }
+        return {};
+    }
+
+    // A point of the screen in the object's area where a sibling listed
+    // after it lies over it is not the object's; any other point, and a
+    // point in other coordinates, the bridge answers.
+    static QVariant coveredPoint(QAccessibleInterface& object, const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        if (message.member() != QLatin1String("Contains") || message.signature() != "iiu" ||
+            arguments[2].toUInt() != 0) // the screen's coordinates
+            return {};
+        const int x = arguments[0].toInt(), y = arguments[1].toInt();
+        QAccessibleInterface* parent = object.parent();
+        // Windows overlap as the desktop stacks them, which is not asked.
+        if (!parent || parent->role() == QAccessible::Application || !object.rect().contains(x, y))
+            return {};
+        QAccessibleInterface* over = parent->childAt(x, y);
+        return over && over != &object ? QVariant(false) : QVariant();
+    }
+
+    // What a question about an action that is none answers: no name, no
+    // description, no key, and nothing done.
+    static QVariant outsideTheActions(QAccessibleInterface& object, const QDBusMessage& message) {
+        const QString member = message.member();
+        if (message.signature() != "i" ||
+            inside(message.arguments()[0].toInt(),
+                   int(QAccessibleBridgeUtils::effectiveActionNames(&object).size())))
+            return {};
+        if (member == QLatin1String("DoAction"))
+            return false;
+        if (member == QLatin1String("GetName") || member == QLatin1String("GetDescription") ||
+            member == QLatin1String("GetLocalizedName") || member == QLatin1String("GetKeyBinding"))
+            return QString();
+        return {};
+    }
+
+    QDBusVirtualObject* bridge_; // also the parent
+};
+
+// Once the bridge answers on the bus, these answers come before it.
+void standBeforeTheBridge() {
+    auto* bridge = dynamic_cast<QSpiAccessibleBridge*>(
+        QGuiApplicationPrivate::platformIntegration()->accessibility());
+    if (!bridge)
+        return;
+    QDBusConnection bus = bridge->dBusConnection();
+    auto* answering = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(objectsPath));
+    if (!answering || dynamic_cast<Answers*>(answering))
+        return;
+    bus.unregisterObject(objectsPath);
+    bus.registerVirtualObject(objectsPath, new Answers(answering), QDBusConnection::SubPath);
+}
+
+// The bridge registers what answers on the bus as it becomes active.
+class BridgeWatch : public QAccessible::ActivationObserver {
+  public:
+    void accessibilityActiveChanged(bool active) override {
+        if (active)
+            QTimer::singleShot(0, qApp, standBeforeTheBridge);
+    }
+};
+
+} // namespace
+
+void answerBeforeTheBridge() {
+    static BridgeWatch watch;
+    QAccessible::installActivationObserver(&watch);
+}
