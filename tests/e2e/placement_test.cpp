@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct Dialog {
 const Dialog info{infoTitle.c_str(), layout::info, {141, 220}, {275, 237}};
 const Dialog help{helpTitle.c_str(), layout::help, {173, 140}, {356, 157}};
 
+// xdotool's arguments that type these keys, one after the other.
+std::vector<std::string> keyArguments(const std::string& keys) {
+    std::vector<std::string> arguments{"key"};
+    std::istringstream each(keys);
+    for (std::string key; each >> key;)
+        arguments.push_back(key);
+    return arguments;
+}
+
 // The program on a session of its own, as a user starts it.
 class Desktop {
   public:
@@ -39,6 +49,7 @@ class Desktop {
 
     XSession& x() { return x_; }
     XWindow& main() { return main_; }
+    pid_t pid() const { return game_.pid(); }
 
     // The main window shown and painted.
     ::testing::AssertionResult started() {
@@ -102,6 +113,20 @@ class Desktop {
         if (!findWindow(x_, dialog.title, window))
             return ::testing::AssertionFailure() << dialog.title << " did not open";
         return ::testing::AssertionSuccess();
+    }
+    // As a person types at once into a dialog as it appears, with the
+    // program as a busy machine has it then (see typedAsItIsMapped).
+    ::testing::AssertionResult openAndType(const Dialog& dialog, const std::string& keys) {
+        if (!findWindow(x_, mainTitle, main_) || !waitUntil([&] { return isActive(x_, main_.id); }))
+            return ::testing::AssertionFailure() << "no active main window";
+        return typedAsItIsMapped(
+            x_, game_.pid(), dialog.title, [&] { clickOnMain(dialog.command.center()); },
+            [&] {
+                if (keys == "close box")
+                    x_.askToClose(windowIdOf(x_, dialog.title));
+                else
+                    xdo(x_, keyArguments(keys));
+            });
     }
     ::testing::AssertionResult closeWithOk(const Dialog& dialog, const XWindow& window) {
         clickIn(x_, window, device(dialog.ok));
@@ -192,6 +217,52 @@ TEST_P(WindowManagers, OpenCentredAndStayWhereLeft) {
 
     desktop.play(games::quickWin);
     EXPECT_TRUE(desktop.boardBecomes("......../......../Y......./Yb....../Yb....../Yb......"));
+}
+
+// Keys typed into a dialog the moment it appears act on it, with the focus
+// where it belongs from the first: on OK at the first showing, and at a
+// later showing where the user left it, however quickly the dialog was closed
+// (Enter, Alt+F4 and the close box, each at once as the dialog is mapped).
+TEST_P(WindowManagers, KeysTypedAsADialogAppearsActOnIt) {
+    Desktop desktop(underWindowManager(GetParam()));
+    ASSERT_TRUE(desktop.started());
+    auto closesAtOnce = [&](const Dialog& dialog) { return windowGone(desktop.x(), dialog.title); };
+    // Shown again, as a person waits for it: Enter reaches OK.
+    auto okHasTheFocus = [&](const Dialog& dialog, const std::string& before) {
+        sleepFor(0.5); // no double click on the command
+        XWindow shown;
+        if (!desktop.open(dialog, shown) ||
+            !waitUntil([&] { return isActive(desktop.x(), shown.id); }))
+            return ::testing::AssertionFailure() << dialog.title << " did not open active";
+        xdo(desktop.x(), keyArguments(before + " Return"));
+        if (!windowGone(desktop.x(), dialog.title))
+            return ::testing::AssertionFailure() << "OK did not have the focus";
+        return ::testing::AssertionSuccess();
+    };
+    for (const Dialog* dialog : {&info, &help}) {
+        for (const std::string closing : {"Return", "alt+F4", "close box"}) {
+            if (closing == "alt+F4" && GetParam() == WindowManager::i3)
+                continue; // i3 as it comes closes no window by a key
+            SCOPED_TRACE(std::string(dialog->title) + " closed by " + closing + " as it appears");
+            sleepFor(0.5);
+            ASSERT_TRUE(desktop.openAndType(*dialog, closing));
+            ASSERT_TRUE(closesAtOnce(*dialog));
+            EXPECT_TRUE(okHasTheFocus(*dialog, ""));
+        }
+    }
+    // Tab Tab Ctrl+C at once copies "GmbH", and the dialog closed by its
+    // close box opens again with the focus on that edit: Tab brings it to OK.
+    SCOPED_TRACE("Tab Tab Ctrl+C as the info dialog appears");
+    sleepFor(0.5);
+    ASSERT_TRUE(desktop.openAndType(info, "Tab Tab ctrl+c"));
+    EXPECT_TRUE(waitUntil([&] {
+        return desktop.x().x({"xclip", "-o", "-selection", "clipboard"}) == "GmbH";
+    })) << "nothing copied";
+    XWindow shown;
+    ASSERT_TRUE(findWindow(desktop.x(), info.title, shown));
+    desktop.x().askToClose(shown.id); // the close box leaves the focus where it is
+    ASSERT_TRUE(closesAtOnce(info));
+    EXPECT_TRUE(okHasTheFocus(info, "Tab"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, WindowManagers,
