@@ -13,9 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// A frame in a failure as a person reads it. (QRect's own namespace, the
+// global one, is where the test framework looks for it.)
+void PrintTo(const QRect& rect, std::ostream* out);
+void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.width() << " x " << rect.height() << " at " << rect.x() << "," << rect.y();
+}
 
 namespace {
 
@@ -263,6 +271,69 @@ TEST_P(WindowManagers, KeysTypedAsADialogAppearsActOnIt) {
     desktop.x().askToClose(shown.id); // the close box leaves the focus where it is
     ASSERT_TRUE(closesAtOnce(info));
     EXPECT_TRUE(okHasTheFocus(info, "Tab"));
+}
+
+// Whatever became of a dialog while it was shown, it opens again exactly
+// where it stood when it was closed: iconified and restored, hidden and shown
+// again, shaded and unshaded, moved by another program. A window manager that
+// offers none of these leaves the dialog as it was, and it opens there.
+TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
+    Desktop desktop(underWindowManager(GetParam()));
+    ASSERT_TRUE(desktop.started());
+    XSession& x = desktop.x();
+    auto iconic = [&](const std::string& id) {
+        return x.x({"xprop", "-id", id, "WM_STATE"}).find("Iconic") != std::string::npos;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string& id)> toAndFro;
+    } happenings[] = {
+        {"iconified and restored",
+         [&](const std::string& id) {
+             xdo(x, {"windowminimize", id});
+             waitUntil([&] { return iconic(id); }, 2); // not every window manager does
+             sleepFor(0.5); // as long as it takes a person, after any animation
+             xdo(x, {"windowactivate", id});
+         }},
+        {"hidden and shown",
+         [&](const std::string& id) {
+             x.changeState(id, "_NET_WM_STATE_HIDDEN", true);
+             waitUntil([&] { return iconic(id); }, 2);
+             sleepFor(0.5);
+             x.changeState(id, "_NET_WM_STATE_HIDDEN", false);
+         }},
+        {"shaded and unshaded",
+         [&](const std::string& id) {
+             x.changeState(id, "_NET_WM_STATE_SHADED", true);
+             sleepFor(0.5);
+             x.changeState(id, "_NET_WM_STATE_SHADED", false);
+         }},
+        {"moved by another program",
+         [&](const std::string& id) {
+             xdo(x, {"windowmove", id, "150", "120"});
+         }},
+    };
+    for (const Dialog* dialog : {&info, &help}) {
+        for (const auto& happening : happenings) {
+            SCOPED_TRACE(std::string(dialog->title) + " " + happening.what);
+            XWindow shown;
+            sleepFor(0.5); // no double click on the command
+            ASSERT_TRUE(desktop.open(*dialog, shown));
+            sleepFor(0.3);
+            happening.toAndFro(shown.id);
+            ASSERT_TRUE(waitUntil([&] { return !iconic(shown.id); })) << "never shown again";
+            ASSERT_TRUE(findWindow(x, dialog->title, shown));
+            ASSERT_TRUE(desktop.comesToRest(dialog->title, shown));
+            ASSERT_TRUE(desktop.closeWithOk(*dialog, shown));
+            XWindow again;
+            sleepFor(0.5);
+            ASSERT_TRUE(desktop.open(*dialog, again));
+            sleepFor(0.2); // a window manager that moves it does so at once
+            ASSERT_TRUE(findWindow(x, dialog->title, again));
+            EXPECT_EQ(again.frameRect(), shown.frameRect()) << "not where it was closed";
+            ASSERT_TRUE(desktop.closeWithOk(*dialog, again));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, WindowManagers,
