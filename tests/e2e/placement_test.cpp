@@ -12,17 +12,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-// A frame in a failure as a person reads it. (QRect's own namespace, the
+// Frames and moves in a failure as a person reads them. (QRect's own namespace, the
 // global one, is where the test framework looks for it.)
 void PrintTo(const QRect& rect, std::ostream* out);
 void PrintTo(const QRect& rect, std::ostream* out) {
     *out << rect.width() << " x " << rect.height() << " at " << rect.x() << "," << rect.y();
+}
+void PrintTo(const QPoint& point, std::ostream* out);
+void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << point.x() << "," << point.y();
 }
 
 namespace {
@@ -333,6 +339,50 @@ TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
             EXPECT_EQ(again.frameRect(), shown.frameRect()) << "not where it was closed";
             ASSERT_TRUE(desktop.closeWithOk(*dialog, again));
         }
+    }
+}
+
+// A dialog dragged by its caption while it is first shown stands where the
+// window manager put it at the drop, as the same drag at a later showing
+// does, and nothing moves it afterwards, while the program may still centre
+// a window whose frame was told late (fluxbox). (fluxbox moves any window by
+// the pointer's travel less its first motion, so "where it was dropped" is
+// where the same drag back ends at a later showing.)
+TEST_P(WindowManagers, ADragAtTheFirstShowingEndsWhereDropped) {
+    Desktop desktop(underWindowManager(GetParam()));
+    ASSERT_TRUE(desktop.started());
+    const QRect screen(QPoint(0, 0), desktop.x().screen());
+    // Away from the main window's edges, to which some window managers snap
+    // a window that comes near them.
+    const QPoint by(-40, -30);
+    for (const Dialog* dialog : {&info, &help}) {
+        SCOPED_TRACE(dialog->title);
+        // How far the drag takes it: at the first showing, and back at a later one.
+        QPoint moved[2];
+        XWindow left;
+        for (int showing = 0; showing < 2; ++showing) {
+            XWindow shown;
+            sleepFor(0.5);
+            ASSERT_TRUE(desktop.open(*dialog, shown));
+            const auto opened = std::chrono::steady_clock::now();
+            if (showing == 0) {
+                ASSERT_TRUE(desktop.settlesCentredIn(dialog->title, screen, shown));
+            } else {
+                sleepFor(0.2);
+                ASSERT_TRUE(findWindow(desktop.x(), dialog->title, shown));
+                EXPECT_EQ(shown.frameRect(), left.frameRect()) << "not where it was left";
+            }
+            const QPoint before = shown.frameRect().topLeft();
+            dragByCaption(desktop.x(), shown, showing == 0 ? by : -by);
+            ASSERT_TRUE(desktop.comesToRest(dialog->title, shown));
+            moved[showing] = shown.frameRect().topLeft() - before;
+            // Past the time in which the program may still centre it.
+            std::this_thread::sleep_until(opened + std::chrono::milliseconds(3500));
+            ASSERT_TRUE(findWindow(desktop.x(), dialog->title, left));
+            EXPECT_EQ(left.frameRect(), shown.frameRect()) << "moved after the drop";
+            ASSERT_TRUE(desktop.closeWithOk(*dialog, left));
+        }
+        EXPECT_EQ(moved[0], -moved[1]) << "the first showing's drag ended elsewhere";
     }
 }
 
