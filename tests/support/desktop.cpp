@@ -106,23 +106,26 @@ class MapWatch {
                 poll(&fd, 1, 5);
                 continue;
             }
+            xcb_window_t window = XCB_WINDOW_NONE;
             switch (event->response_type & 0x7f) {
             case XCB_CREATE_NOTIFY:
-                watchTree(reinterpret_cast<xcb_create_notify_event_t*>(event.get())->window, 1);
+                window = reinterpret_cast<xcb_create_notify_event_t*>(event.get())->window;
+                watchTree(window, 1);
                 break;
             case XCB_REPARENT_NOTIFY:
-                watch(reinterpret_cast<xcb_reparent_notify_event_t*>(event.get())->window);
+                window = reinterpret_cast<xcb_reparent_notify_event_t*>(event.get())->window;
+                watch(window);
                 break;
-            case XCB_MAP_NOTIFY: {
-                const xcb_window_t window =
-                    reinterpret_cast<xcb_map_notify_event_t*>(event.get())->window;
-                if (nameOf(window) == title)
-                    return window;
+            case XCB_MAP_NOTIFY:
+                window = reinterpret_cast<xcb_map_notify_event_t*>(event.get())->window;
                 break;
-            }
             default:
                 break;
             }
+            // A window made and mapped at once may be mapped before it is
+            // watched: it is looked at once it is.
+            if (window != XCB_WINDOW_NONE && isMapped(window) && nameOf(window) == title)
+                return window;
         }
         return XCB_WINDOW_NONE;
     }
@@ -168,6 +171,13 @@ class MapWatch {
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
             watchTree(children[i], depth + 1);
+    }
+    bool isMapped(xcb_window_t window) {
+        XcbReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, window), nullptr),
+            &std::free);
+        return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
     }
     std::string nameOf(xcb_window_t window) {
         XcbReply<xcb_get_property_reply_t> name(
