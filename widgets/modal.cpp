@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface_p.h>
 #include <utility>
 
 namespace {
@@ -26,6 +28,37 @@ class HideWatcher : public QObject {
 
 std::function<void()> firstShowing;
 
+// The window system tells of a dialog's activation only after the fact: a
+// dialog closed at once after it was mapped (Enter or Alt+F4 typed as it
+// appears) can be told active again after the program has hidden it. Taken
+// as an activation, that would make the hidden dialog the active window, and
+// the toolkit, finding the dialog's focused control hidden with it, would
+// pass the focus on to the next control: the next showing would open with
+// the focus where the user never put it. A hidden window is activated by
+// nothing, so such news is dropped.
+class NoActivationWhileHidden : public QWindowSystemEventHandler {
+  public:
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
+        if (event->type == QWindowSystemInterfacePrivate::ActivatedWindow) {
+            const QWindow* activated =
+                static_cast<QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(event)
+                    ->activated.data();
+            if (activated && !activated->isVisible())
+                return true; // handled: there is nothing to activate
+        }
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+};
+
+void dropActivationsOfHiddenWindows() {
+    static NoActivationWhileHidden handler;
+    static const bool installed = [] {
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&handler);
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 void beforeFirstModalShowing(std::function<void()> prepare) {
@@ -37,6 +70,7 @@ void showModally(QWidget* dialog) {
         return;
     if (firstShowing)
         std::exchange(firstShowing, {})();
+    dropActivationsOfHiddenWindows();
     placeForShowing(dialog, dialog->parentWidget());
     QWidget* const opener = QApplication::activeWindow();
     QEventLoop loop;

@@ -123,6 +123,13 @@ class XPlace : public QObject {
             settle();
             remember();
             break;
+        case QEvent::Close:
+            // Read once more as it closes, while the window manager still
+            // frames it: not every move tells the window of it (a window
+            // restored from its icon, or unshaded, can stand again where it
+            // stood without a word, after moves told on the way there).
+            remember();
+            break;
         default:
             break;
         }

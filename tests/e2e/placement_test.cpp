@@ -12,9 +12,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+// Frames and moves in a failure as a person reads them. (QRect's own namespace, the
+// global one, is where the test framework looks for it.)
+void PrintTo(const QRect& rect, std::ostream* out);
+void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.width() << " x " << rect.height() << " at " << rect.x() << "," << rect.y();
+}
+void PrintTo(const QPoint& point, std::ostream* out);
+void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << point.x() << "," << point.y();
+}
 
 namespace {
 
@@ -29,6 +44,15 @@ struct Dialog {
 const Dialog info{infoTitle.c_str(), layout::info, {141, 220}, {275, 237}};
 const Dialog help{helpTitle.c_str(), layout::help, {173, 140}, {356, 157}};
 
+// xdotool's arguments that type these keys, one after the other.
+std::vector<std::string> keyArguments(const std::string& keys) {
+    std::vector<std::string> arguments{"key"};
+    std::istringstream each(keys);
+    for (std::string key; each >> key;)
+        arguments.push_back(key);
+    return arguments;
+}
+
 // The program on a session of its own, as a user starts it.
 class Desktop {
   public:
@@ -39,6 +63,7 @@ class Desktop {
 
     XSession& x() { return x_; }
     XWindow& main() { return main_; }
+    pid_t pid() const { return game_.pid(); }
 
     // The main window shown and painted.
     ::testing::AssertionResult started() {
@@ -102,6 +127,20 @@ class Desktop {
         if (!findWindow(x_, dialog.title, window))
             return ::testing::AssertionFailure() << dialog.title << " did not open";
         return ::testing::AssertionSuccess();
+    }
+    // As a person types at once into a dialog as it appears, with the
+    // program as a busy machine has it then (see typedAsItIsMapped).
+    ::testing::AssertionResult openAndType(const Dialog& dialog, const std::string& keys) {
+        if (!findWindow(x_, mainTitle, main_) || !waitUntil([&] { return isActive(x_, main_.id); }))
+            return ::testing::AssertionFailure() << "no active main window";
+        return typedAsItIsMapped(
+            x_, game_.pid(), dialog.title, [&] { clickOnMain(dialog.command.center()); },
+            [&] {
+                if (keys == "close box")
+                    x_.askToClose(windowIdOf(x_, dialog.title));
+                else
+                    xdo(x_, keyArguments(keys));
+            });
     }
     ::testing::AssertionResult closeWithOk(const Dialog& dialog, const XWindow& window) {
         clickIn(x_, window, device(dialog.ok));
@@ -192,6 +231,159 @@ TEST_P(WindowManagers, OpenCentredAndStayWhereLeft) {
 
     desktop.play(games::quickWin);
     EXPECT_TRUE(desktop.boardBecomes("......../......../Y......./Yb....../Yb....../Yb......"));
+}
+
+// Keys typed into a dialog the moment it appears act on it, with the focus
+// where it belongs from the first: on OK at the first showing, and at a
+// later showing where the user left it, however quickly the dialog was closed
+// (Enter, Alt+F4 and the close box, each at once as the dialog is mapped).
+TEST_P(WindowManagers, KeysTypedAsADialogAppearsActOnIt) {
+    Desktop desktop(underWindowManager(GetParam()));
+    ASSERT_TRUE(desktop.started());
+    auto closesAtOnce = [&](const Dialog& dialog) { return windowGone(desktop.x(), dialog.title); };
+    // Shown again, as a person waits for it: Enter reaches OK.
+    auto okHasTheFocus = [&](const Dialog& dialog, const std::string& before) {
+        sleepFor(0.5); // no double click on the command
+        XWindow shown;
+        if (!desktop.open(dialog, shown) ||
+            !waitUntil([&] { return isActive(desktop.x(), shown.id); }))
+            return ::testing::AssertionFailure() << dialog.title << " did not open active";
+        xdo(desktop.x(), keyArguments(before + " Return"));
+        if (!windowGone(desktop.x(), dialog.title))
+            return ::testing::AssertionFailure() << "OK did not have the focus";
+        return ::testing::AssertionSuccess();
+    };
+    for (const Dialog* dialog : {&info, &help}) {
+        for (const std::string closing : {"Return", "alt+F4", "close box"}) {
+            if (closing == "alt+F4" && GetParam() == WindowManager::i3)
+                continue; // i3 as it comes closes no window by a key
+            SCOPED_TRACE(std::string(dialog->title) + " closed by " + closing + " as it appears");
+            sleepFor(0.5);
+            ASSERT_TRUE(desktop.openAndType(*dialog, closing));
+            ASSERT_TRUE(closesAtOnce(*dialog));
+            EXPECT_TRUE(okHasTheFocus(*dialog, ""));
+        }
+    }
+    // Tab Tab Ctrl+C at once copies "GmbH", and the dialog closed by its
+    // close box opens again with the focus on that edit: Tab brings it to OK.
+    SCOPED_TRACE("Tab Tab Ctrl+C as the info dialog appears");
+    sleepFor(0.5);
+    ASSERT_TRUE(desktop.openAndType(info, "Tab Tab ctrl+c"));
+    EXPECT_TRUE(waitUntil([&] {
+        return desktop.x().x({"xclip", "-o", "-selection", "clipboard"}) == "GmbH";
+    })) << "nothing copied";
+    XWindow shown;
+    ASSERT_TRUE(findWindow(desktop.x(), info.title, shown));
+    desktop.x().askToClose(shown.id); // the close box leaves the focus where it is
+    ASSERT_TRUE(closesAtOnce(info));
+    EXPECT_TRUE(okHasTheFocus(info, "Tab"));
+}
+
+// Whatever became of a dialog while it was shown, it opens again exactly
+// where it stood when it was closed: iconified and restored, hidden and shown
+// again, shaded and unshaded, moved by another program. A window manager that
+// offers none of these leaves the dialog as it was, and it opens there.
+TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
+    Desktop desktop(underWindowManager(GetParam()));
+    ASSERT_TRUE(desktop.started());
+    XSession& x = desktop.x();
+    auto iconic = [&](const std::string& id) {
+        return x.x({"xprop", "-id", id, "WM_STATE"}).find("Iconic") != std::string::npos;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string& id)> toAndFro;
+    } happenings[] = {
+        {"iconified and restored",
+         [&](const std::string& id) {
+             xdo(x, {"windowminimize", id});
+             waitUntil([&] { return iconic(id); }, 2); // not every window manager does
+             sleepFor(0.5); // as long as it takes a person, after any animation
+             xdo(x, {"windowactivate", id});
+         }},
+        {"hidden and shown",
+         [&](const std::string& id) {
+             x.changeState(id, "_NET_WM_STATE_HIDDEN", true);
+             waitUntil([&] { return iconic(id); }, 2);
+             sleepFor(0.5);
+             x.changeState(id, "_NET_WM_STATE_HIDDEN", false);
+         }},
+        {"shaded and unshaded",
+         [&](const std::string& id) {
+             x.changeState(id, "_NET_WM_STATE_SHADED", true);
+             sleepFor(0.5);
+             x.changeState(id, "_NET_WM_STATE_SHADED", false);
+         }},
+        {"moved by another program",
+         [&](const std::string& id) {
+             xdo(x, {"windowmove", id, "150", "120"});
+         }},
+    };
+    for (const Dialog* dialog : {&info, &help}) {
+        for (const auto& happening : happenings) {
+            SCOPED_TRACE(std::string(dialog->title) + " " + happening.what);
+            XWindow shown;
+            sleepFor(0.5); // no double click on the command
+            ASSERT_TRUE(desktop.open(*dialog, shown));
+            sleepFor(0.3);
+            happening.toAndFro(shown.id);
+            ASSERT_TRUE(waitUntil([&] { return !iconic(shown.id); })) << "never shown again";
+            ASSERT_TRUE(findWindow(x, dialog->title, shown));
+            ASSERT_TRUE(desktop.comesToRest(dialog->title, shown));
+            ASSERT_TRUE(desktop.closeWithOk(*dialog, shown));
+            XWindow again;
+            sleepFor(0.5);
+            ASSERT_TRUE(desktop.open(*dialog, again));
+            sleepFor(0.2); // a window manager that moves it does so at once
+            ASSERT_TRUE(findWindow(x, dialog->title, again));
+            EXPECT_EQ(again.frameRect(), shown.frameRect()) << "not where it was closed";
+            ASSERT_TRUE(desktop.closeWithOk(*dialog, again));
+        }
+    }
+}
+
+// A dialog dragged by its caption while it is first shown stands where the
+// window manager put it at the drop, as the same drag at a later showing
+// does, and nothing moves it afterwards, while the program may still centre
+// a window whose frame was told late (fluxbox). (fluxbox moves any window by
+// the pointer's travel less its first motion, so "where it was dropped" is
+// where the same drag back ends at a later showing.)
+TEST_P(WindowManagers, ADragAtTheFirstShowingEndsWhereDropped) {
+    Desktop desktop(underWindowManager(GetParam()));
+    ASSERT_TRUE(desktop.started());
+    const QRect screen(QPoint(0, 0), desktop.x().screen());
+    // Away from the main window's edges, to which some window managers snap
+    // a window that comes near them.
+    const QPoint by(-40, -30);
+    for (const Dialog* dialog : {&info, &help}) {
+        SCOPED_TRACE(dialog->title);
+        // How far the drag takes it: at the first showing, and back at a later one.
+        QPoint moved[2];
+        XWindow left;
+        for (int showing = 0; showing < 2; ++showing) {
+            XWindow shown;
+            sleepFor(0.5);
+            ASSERT_TRUE(desktop.open(*dialog, shown));
+            const auto opened = std::chrono::steady_clock::now();
+            if (showing == 0) {
+                ASSERT_TRUE(desktop.settlesCentredIn(dialog->title, screen, shown));
+            } else {
+                sleepFor(0.2);
+                ASSERT_TRUE(findWindow(desktop.x(), dialog->title, shown));
+                EXPECT_EQ(shown.frameRect(), left.frameRect()) << "not where it was left";
+            }
+            const QPoint before = shown.frameRect().topLeft();
+            dragByCaption(desktop.x(), shown, showing == 0 ? by : -by);
+            ASSERT_TRUE(desktop.comesToRest(dialog->title, shown));
+            moved[showing] = shown.frameRect().topLeft() - before;
+            // Past the time in which the program may still centre it.
+            std::this_thread::sleep_until(opened + std::chrono::milliseconds(3500));
+            ASSERT_TRUE(findWindow(desktop.x(), dialog->title, left));
+            EXPECT_EQ(left.frameRect(), shown.frameRect()) << "moved after the drop";
+            ASSERT_TRUE(desktop.closeWithOk(*dialog, left));
+        }
+        EXPECT_EQ(moved[0], -moved[1]) << "the first showing's drag ended elsewhere";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, WindowManagers,

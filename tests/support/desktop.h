@@ -7,7 +7,10 @@
 
 #include <QPoint>
 #include <QRect>
+#include <functional>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace desktop {
@@ -33,5 +36,17 @@ void dragByCaption(const XSession& x, const XWindow& window, QPoint by);
 // Whether the window's frame stands in the middle of `area`, as the program
 // centres it.
 bool centredIn(const XWindow& window, const QRect& area);
+
+// Puts the program in the state in which a busy machine has it when a person
+// types at once into a window that has just appeared: `open` is run, the
+// program `program` is stopped the moment the window titled `title` is mapped,
+// `type` runs once the window manager has given that window the keyboard
+// focus, and only then does the program go on, to find the map, the focus and
+// whatever `type` did waiting together. Fails, saying why, when the window is
+// not seen mapped or never gets the focus.
+::testing::AssertionResult typedAsItIsMapped(const XSession& x, pid_t program,
+                                             const std::string& title,
+                                             const std::function<void()>& open,
+                                             const std::function<void()>& type);
 
 } // namespace desktop

@@ -549,11 +549,17 @@ bool XSession::windowManagerRunning() {
     return windowManager_.pid() >= 0 && windowManager_.wait(0) == -1;
 }
 
-void XSession::askToClose(const std::string& id) const {
-    xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+namespace {
+
+// Sends a client message about the window `id` (as xdotool prints it): to
+// the window itself, or to the root window for the window manager.
+void sendMessage(const std::string& display, const std::string& id, const char* type,
+                 const std::vector<const char*>& names, const std::vector<uint32_t>& numbers,
+                 bool toTheWindowManager) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        throw std::runtime_error("cannot connect to " + display_);
+        throw std::runtime_error("cannot connect to " + display);
     }
     auto atom = [connection](const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -566,14 +572,34 @@ void XSession::askToClose(const std::string& id) const {
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(std::stoul(id));
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.type = atom(type);
+    int at = 0;
+    for (uint32_t number : numbers)
+        message.data.data32[at++] = number;
+    for (const char* name : names)
+        message.data.data32[at++] = atom(name);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     // Checked, so that the server has handled it before the connection goes.
     std::free(xcb_request_check(
-        connection, xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                                           reinterpret_cast<const char*>(&message))));
+        connection,
+        xcb_send_event_checked(connection, 0, toTheWindowManager ? root : message.window,
+                               toTheWindowManager ? XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
+                                                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY
+                                                  : XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&message))));
     xcb_disconnect(connection);
+}
+
+} // namespace
+
+void XSession::askToClose(const std::string& id) const {
+    // WM_DELETE_WINDOW, then the time: now.
+    sendMessage(display_, id, "WM_PROTOCOLS", {"WM_DELETE_WINDOW"}, {}, false);
+}
+
+void XSession::changeState(const std::string& id, const char* state, bool add) const {
+    // Add (1) or remove (0), then the state.
+    sendMessage(display_, id, "_NET_WM_STATE", {state}, {add ? 1u : 0u}, true);
 }
 
 QImage XSession::screenshot() const {

@@ -102,6 +102,10 @@ class XSession {
     // does: the WM_DELETE_WINDOW message, sent to the window itself, so that it
     // works with no window manager too. `id` as xdotool prints it.
     void askToClose(const std::string& id) const;
+    // Asks the window manager to give a window one of the states of the
+    // desktop's window list (a `state` such as "_NET_WM_STATE_SHADED") or to
+    // take it away, as a taskbar or a pager does.
+    void changeState(const std::string& id, const char* state, bool add) const;
 
   private:
     static Options onScreen(QSize screen) {

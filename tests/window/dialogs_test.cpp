@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <map>
 #include <memory>
@@ -539,6 +540,36 @@ TEST_F(Dialogs, PagePlaceAndFocusAreKeptBetweenOpenings) {
                           Form3->Button1->geometry().center());
         EXPECT_FALSE(Form3->isVisible()) << "a click on OK closes";
     });
+}
+
+// A dialog closed at once as it appears (Enter or Alt+F4 typed as it is
+// mapped) may hear of its activation only once it is hidden again: that news
+// neither makes the hidden dialog the active window nor moves its focus, so
+// the next showing has the focus where it was left.
+TEST_F(Dialogs, AnActivationHeardAfterTheCloseMovesNoFocus) {
+    const struct {
+        Picture* command;
+        QWidget* dialog;
+        std::function<QWidget*()> left; // the control focused when it closed
+    } cases[] = {
+        {Form1->Image21, Form2, [] { return Form2->Button1; }},
+        {Form1->Image20, Form3, [] { return Form3->Button1; }},
+        {Form1->Image20, Form3, [] { return Form3->Edit2; }},
+    };
+    for (const auto& c : cases) {
+        open(c.command, [&] {
+            c.left()->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(focus(), c.left());
+            c.dialog->close();
+            QWindowSystemInterface::handleWindowActivated(c.dialog->windowHandle(),
+                                                          Qt::ActiveWindowFocusReason);
+            QCoreApplication::processEvents();
+        });
+        SCOPED_TRACE(qPrintable(c.left()->objectName()));
+        EXPECT_NE(QApplication::activeWindow(), c.dialog) << "a hidden dialog made active";
+        EXPECT_EQ(c.dialog->focusWidget(), c.left());
+        open(c.command, [&] { EXPECT_EQ(focus(), c.left()); });
+    }
 }
 
 TEST_F(Dialogs, TextsCanBeCopiedButNotChanged) {
