@@ -405,6 +405,30 @@ TEST_F(Session, AClipboardManagerIsGivenTheCopiedTextWithoutHoldingTheEndUp) {
     }
 }
 
+// The program's clock slowed a hundredfold: a wait of a second takes a
+// hundred, while what answers at once still does. A sanitizer build would
+// refuse a library loaded before its own.
+std::vector<std::string> slowClock() {
+    const char* set = std::getenv("ASAN_OPTIONS");
+    return {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1", "FAKETIME=+0 x0.01",
+            "FAKETIME_DONT_FAKE_MONOTONIC=0",
+            std::string("ASAN_OPTIONS=") + (set ? std::string(set) + ":" : "") +
+                "verify_asan_link_order=0"};
+}
+
+// A manager that answers ends the program's wait for it with its answer, not
+// with the end of the wait: with the program's clock slowed, a wait that
+// ran its course would hold the end up far beyond the time given to quit.
+TEST_F(Session, AClipboardManagerThatAnswersEndsTheWaitWithItsAnswer) {
+    ClipboardManager manager(x_->display(), true);
+    start(slowClock());
+    ASSERT_TRUE(showsAndPlays());
+    ASSERT_NO_FATAL_FAILURE(copyTheAddress(*x_, main_));
+    EXPECT_TRUE(quits());
+    EXPECT_EQ(manager.saved(), "www.molva-software.example");
+    EXPECT_EQ(printed(), "");
+}
+
 // The toolkit gives every control of a window's owner an X window of its own
 // once a dialog's X window is asked for the wrong way; every window moved
 // over the game would then expose them all.
