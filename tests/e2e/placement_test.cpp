@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Factors, ScaledScreens,
 // program put its window in device pixels, not where the toolkit rounded it.
 INSTANTIATE_TEST_SUITE_P(
     FactorsUnderI3, ScaledScreens,
-    ::testing::Values(Scale{"i3 at 1.25", 1.25, {"QT_SCALE_FACTOR=1.25"}, {}, WindowManager::i3},
-                      Scale{"i3 at 1.5", 1.5, {"QT_SCALE_FACTOR=1.5"}, {}, WindowManager::i3}));
+    ::testing::Values(Scale{"i3-at-1.25", 1.25, {"QT_SCALE_FACTOR=1.25"}, {}, WindowManager::i3},
+                      Scale{"i3-at-1.5", 1.5, {"QT_SCALE_FACTOR=1.5"}, {}, WindowManager::i3}));
 
 } // namespace
