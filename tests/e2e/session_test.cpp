@@ -410,7 +410,7 @@ TEST_F(Session, AClipboardManagerIsGivenTheCopiedTextWithoutHoldingTheEndUp) {
 // refuse a library loaded before its own.
 std::vector<std::string> slowClock() {
     const char* set = std::getenv("ASAN_OPTIONS");
-    return {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1", "FAKETIME=+0 x0.01",
+    return {std::string("LD_PRELOAD=") + FAKETIME_LIBRARY, "FAKETIME=+0 x0.01",
             "FAKETIME_DONT_FAKE_MONOTONIC=0",
             std::string("ASAN_OPTIONS=") + (set ? std::string(set) + ":" : "") +
                 "verify_asan_link_order=0"};
