@@ -285,6 +285,19 @@ TEST_F(Session, ABusThatRefusesInAnyWayLeavesTheGamePlayable) {
     }
 }
 
+// An address may name several buses, which the toolkit tries in turn: one
+// that is gone, then one that is stopped, holds the game up as the stopped
+// one alone would.
+TEST_F(Session, ABusBehindOneThatIsGoneLeavesTheGamePlayable) {
+    const DeafSocket deaf;
+    const RefusingSocket gone(RefusingSocket::Way::noFile);
+    start({"DBUS_SESSION_BUS_ADDRESS=unix:path=" + gone.path() + ";unix:path=" + deaf.path(),
+           "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    ASSERT_TRUE(showsAndPlays());
+    EXPECT_TRUE(quits());
+    EXPECT_EQ(printed(), "");
+}
+
 // A clipboard manager of the desktop: it owns CLIPBOARD_MANAGER and, if it
 // answers at all, saves the clipboard's text when a program asks it to
 // (SAVE_TARGETS) and says so.
