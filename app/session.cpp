@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,47 +30,63 @@ struct SocketAddress {
     socklen_t length = 0;
 };
 
-// The socket of a bus address as D-Bus writes them, the first of its
-// alternatives that names a socket: "unix:path=/run/user/1000/bus,guid=..."
-// or "unix:abstract=/tmp/dbus-..."; none for other transports.
-std::optional<SocketAddress> socketOf(const std::string& address) {
-    const std::string first = address.substr(0, address.find(';'));
-    if (first.rfind("unix:", 0) != 0)
-        return std::nullopt;
-    SocketAddress socket;
-    socket.address.sun_family = AF_UNIX;
-    for (size_t at = 5; at < first.size();) {
-        const size_t end = std::min(first.find(',', at), first.size());
-        const std::string pair = first.substr(at, end - at);
-        at = end + 1;
-        const bool abstract = pair.rfind("abstract=", 0) == 0;
-        if (!abstract && pair.rfind("path=", 0) != 0)
-            continue;
-        const std::string name = pair.substr(pair.find('=') + 1);
-        // A path ends with a zero byte; an abstract name starts with one.
-        const size_t used = name.size() + 1;
-        if (used > sizeof socket.address.sun_path)
-            return std::nullopt;
-        std::memcpy(socket.address.sun_path + (abstract ? 1 : 0), name.data(), name.size());
-        socket.length = socklen_t(offsetof(sockaddr_un, sun_path) + used);
-        return socket;
+// The sockets of a bus address as D-Bus writes them, one for each of its
+// alternatives in turn, "unix:path=/run/user/1000/bus,guid=..." or
+// "unix:abstract=/tmp/dbus-...", up to the first that names no socket (another
+// transport, which cannot be asked here).
+std::vector<SocketAddress> socketsOf(const std::string& address) {
+    std::vector<SocketAddress> sockets;
+    for (size_t from = 0; from < address.size();) {
+        const size_t to = std::min(address.find(';', from), address.size());
+        const std::string alternative = address.substr(from, to - from);
+        from = to + 1;
+        if (alternative.rfind("unix:", 0) != 0)
+            break;
+        std::optional<SocketAddress> found;
+        for (size_t at = 5; at < alternative.size() && !found;) {
+            const size_t end = std::min(alternative.find(',', at), alternative.size());
+            const std::string pair = alternative.substr(at, end - at);
+            at = end + 1;
+            const bool abstract = pair.rfind("abstract=", 0) == 0;
+            if (!abstract && pair.rfind("path=", 0) != 0)
+                continue;
+            const std::string name = pair.substr(pair.find('=') + 1);
+            // A path ends with a zero byte; an abstract name starts with one.
+            const size_t used = name.size() + 1;
+            if (used > sizeof found->address.sun_path)
+                break;
+            found.emplace();
+            found->address.sun_family = AF_UNIX;
+            std::memcpy(found->address.sun_path + (abstract ? 1 : 0), name.data(), name.size());
+            found->length = socklen_t(offsetof(sockaddr_un, sun_path) + used);
+        }
+        if (!found)
+            break;
+        sockets.push_back(*found);
     }
-    return std::nullopt;
+    return sockets;
 }
+
+// What a client that asks to be let in finds at a bus's socket.
+enum class Bus {
+    absent,  // nothing takes the connection: the toolkit tries the next one
+    answers, // the bus greets it
+    silent,  // the connection is taken, or waits to be, and never answered
+};
 
 // Whether a bus greets a client that asks to be let in, within the wait. A
 // stopped bus takes the connection (the kernel does) and never answers.
-bool answers(const SocketAddress& address) {
+Bus ask(const SocketAddress& address) {
     const int bus = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (bus < 0)
-        return true; // nothing to tell: the toolkit will find out for itself
+        return Bus::answers; // nothing to tell: the toolkit will find out for itself
     const auto deadline = std::chrono::steady_clock::now() + busWait;
     const auto left = [&] {
         return int(std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
                                          deadline - std::chrono::steady_clock::now())
                                          .count()));
     };
-    bool answered = false;
+    Bus found = Bus::silent;
     pollfd ready{bus, POLLOUT, 0};
     if ((connect(bus, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0 ||
          errno == EAGAIN || errno == EINPROGRESS) &&
@@ -85,13 +102,14 @@ bool answers(const SocketAddress& address) {
         hello += "\r\n";
         ready = {bus, POLLIN, 0};
         char reply = 0;
-        answered = write(bus, hello.data(), hello.size()) == ssize_t(hello.size()) &&
-                   poll(&ready, 1, left()) == 1 && read(bus, &reply, 1) == 1;
+        if (write(bus, hello.data(), hello.size()) == ssize_t(hello.size()) &&
+            poll(&ready, 1, left()) == 1 && read(bus, &reply, 1) == 1)
+            found = Bus::answers;
     } else {
-        answered = true; // no bus there at all: the toolkit gives up on it at once
+        found = Bus::absent; // no bus there at all: the toolkit gives up on it at once
     }
     close(bus);
-    return answered;
+    return found;
 }
 
 // The bus that the toolkit would connect to.
@@ -108,12 +126,23 @@ std::string sessionBusAddress() {
 
 } // namespace
 
+// The toolkit takes the first of the address's buses that takes its
+// connection, and waits for that one's answer.
 void takeOnlyWhatAnswersFromTheSession() {
     unsetenv("SESSION_MANAGER");
     // With no bus to be found, the bus library would start one of its own
     // (and leave it running after the game), which no screen reader knows of.
     const std::string address = sessionBusAddress();
-    const auto bus = socketOf(address);
-    if (address.empty() || (bus && !answers(*bus)))
+    if (address.empty()) {
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1); // an address no bus has
+        return;
+    }
+    for (const SocketAddress& bus : socketsOf(address)) {
+        const Bus found = ask(bus);
+        if (found == Bus::absent)
+            continue;
+        if (found == Bus::silent)
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        return;
+    }
 }

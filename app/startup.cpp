@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,9 +88,12 @@ void displayMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 namespace {
 
-// The answer is given only once it has been written: to a full disk or a
-// closed output it is a failure, said on stderr.
+// The answer is given only once it has been written: to a full disk, a
+// closed output or a pipe whose reader has gone it is a failure, said on
+// stderr. The program ends right after, so it need not take the signal that
+// such a pipe raises back.
 int answer(const char* line) {
+    std::signal(SIGPIPE, SIG_IGN);
     if (std::puts(line) >= 0 && std::fflush(stdout) == 0)
         return 0;
     const int error = errno;

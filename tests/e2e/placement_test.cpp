@@ -467,6 +467,7 @@ struct Scale {
     const char* name;
     double factor;
     std::vector<std::string> environment, resources;
+    WindowManager windowManager = WindowManager::openbox;
 };
 void PrintTo(const Scale& scale, std::ostream* out) {
     *out << scale.name;
@@ -479,6 +480,7 @@ class ScaledScreens : public ::testing::TestWithParam<Scale> {};
 TEST_P(ScaledScreens, WindowsAreCentredToThePixel) {
     XSession::Options options;
     options.resources = GetParam().resources;
+    options.windowManager = GetParam().windowManager;
     Desktop desktop(options, GetParam().environment, GetParam().factor);
     ASSERT_TRUE(desktop.started());
     const QRect screen(QPoint(0, 0), desktop.x().screen());
@@ -501,5 +503,11 @@ INSTANTIATE_TEST_SUITE_P(Factors, ScaledScreens,
                                            Scale{"1.5", 1.5, {"QT_SCALE_FACTOR=1.5"}, {}},
                                            Scale{"2", 2, {"QT_SCALE_FACTOR=2"}, {}},
                                            Scale{"dpi144", 1.5, {}, {"Xft.dpi: 144"}}));
+// i3 tells no frames: the frame read off its window tree must stand where the
+// program put its window in device pixels, not where the toolkit rounded it.
+INSTANTIATE_TEST_SUITE_P(
+    FactorsUnderI3, ScaledScreens,
+    ::testing::Values(Scale{"i3-at-1.25", 1.25, {"QT_SCALE_FACTOR=1.25"}, {}, WindowManager::i3},
+                      Scale{"i3-at-1.5", 1.5, {"QT_SCALE_FACTOR=1.5"}, {}, WindowManager::i3}));
 
 } // namespace

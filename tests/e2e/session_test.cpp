@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -254,6 +255,103 @@ TEST_F(Session, NoSessionBusIsStartedWhereThereIsNone) {
     }
 }
 
+// A bus address whose socket refuses a client in one of the ways a socket
+// can: its listening queue full while its owner is stopped (a client that
+// does not wait is told EAGAIN, one that waits waits for ever), a socket file
+// that nobody listens on (ECONNREFUSED), one of the wrong kind (EPROTOTYPE),
+// no file at all (ENOENT), a path through a file (ENOTDIR).
+class RefusingSocket {
+  public:
+    enum class Way { fullQueue, notListening, wrongKind, noFile, throughAFile };
+    explicit RefusingSocket(Way way) {
+        path_ = std::string(E2E_SHOTS) + "/refusing-" + std::to_string(getpid()) + ".sock";
+        QDir().mkpath(E2E_SHOTS);
+        unlink(path_.c_str());
+        if (way == Way::noFile)
+            return;
+        if (way == Way::throughAFile) {
+            path_ = ZARVEL_BINARY + std::string("/bus");
+            return;
+        }
+        const int kind = way == Way::wrongKind ? SOCK_DGRAM : SOCK_STREAM;
+        fd_ = socket(AF_UNIX, kind | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot bind " + path_);
+        if (way != Way::fullQueue)
+            return;
+        // A queue of one, filled: the kernel takes one connection more than
+        // the backlog asks for.
+        if (listen(fd_, 0) != 0)
+            throw std::runtime_error("cannot listen on " + path_);
+        for (;;) {
+            const int waiting = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (connect(waiting, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                const int error = errno;
+                close(waiting);
+                if (error != EAGAIN)
+                    throw std::runtime_error("cannot fill the queue of " + path_);
+                break;
+            }
+            queued_.push_back(waiting);
+        }
+    }
+    ~RefusingSocket() {
+        for (int waiting : queued_)
+            close(waiting);
+        if (fd_ >= 0) {
+            close(fd_);
+            unlink(path_.c_str());
+        }
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    std::vector<int> queued_;
+};
+
+// Whichever way the bus refuses, the game shows and plays at once, prints
+// nothing and ends when told.
+TEST_F(Session, ABusThatRefusesInAnyWayLeavesTheGamePlayable) {
+    using Way = RefusingSocket::Way;
+    const struct {
+        const char* what;
+        Way way;
+    } buses[] = {
+        {"its queue full, its owner stopped", Way::fullQueue},
+        {"nobody listening", Way::notListening},
+        {"a socket of the wrong kind", Way::wrongKind},
+        {"no socket there", Way::noFile},
+        {"a path through a file", Way::throughAFile},
+    };
+    for (const auto& bus : buses) {
+        SCOPED_TRACE(bus.what);
+        const RefusingSocket refusing(bus.way);
+        start({"DBUS_SESSION_BUS_ADDRESS=unix:path=" + refusing.path(),
+               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+        ASSERT_TRUE(showsAndPlays());
+        EXPECT_TRUE(quits());
+        EXPECT_EQ(printed(), "");
+    }
+}
+
+// An address may name several buses, which the toolkit tries in turn: one
+// that is gone, then one that is stopped, holds the game up as the stopped
+// one alone would.
+TEST_F(Session, ABusBehindOneThatIsGoneLeavesTheGamePlayable) {
+    const DeafSocket deaf;
+    const RefusingSocket gone(RefusingSocket::Way::noFile);
+    start({"DBUS_SESSION_BUS_ADDRESS=unix:path=" + gone.path() + ";unix:path=" + deaf.path(),
+           "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    ASSERT_TRUE(showsAndPlays());
+    EXPECT_TRUE(quits());
+    EXPECT_EQ(printed(), "");
+}
+
 // A clipboard manager of the desktop: it owns CLIPBOARD_MANAGER and, if it
 // answers at all, saves the clipboard's text when a program asks it to
 // (SAVE_TARGETS) and says so.
@@ -372,6 +470,30 @@ TEST_F(Session, AClipboardManagerIsGivenTheCopiedTextWithoutHoldingTheEndUp) {
             EXPECT_EQ(manager.saved(), "www.molva-software.example");
         }
     }
+}
+
+// The program's clock slowed a hundredfold: a wait of a second takes a
+// hundred, while what answers at once still does. A sanitizer build would
+// refuse a library loaded before its own.
+std::vector<std::string> slowClock() {
+    const char* set = std::getenv("ASAN_OPTIONS");
+    return {std::string("LD_PRELOAD=") + FAKETIME_LIBRARY, "FAKETIME=+0 x0.01",
+            "FAKETIME_DONT_FAKE_MONOTONIC=0",
+            std::string("ASAN_OPTIONS=") + (set ? std::string(set) + ":" : "") +
+                "verify_asan_link_order=0"};
+}
+
+// A manager that answers ends the program's wait for it with its answer, not
+// with the end of the wait: with the program's clock slowed, a wait that
+// ran its course would hold the end up far beyond the time given to quit.
+TEST_F(Session, AClipboardManagerThatAnswersEndsTheWaitWithItsAnswer) {
+    ClipboardManager manager(x_->display(), true);
+    start(slowClock());
+    ASSERT_TRUE(showsAndPlays());
+    ASSERT_NO_FATAL_FAILURE(copyTheAddress(*x_, main_));
+    EXPECT_TRUE(quits());
+    EXPECT_EQ(manager.saved(), "www.molva-software.example");
+    EXPECT_EQ(printed(), "");
 }
 
 // The toolkit gives every control of a window's owner an X window of its own

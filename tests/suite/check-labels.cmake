@@ -6,6 +6,7 @@ set(kinds
   "^game\\.~-~10"
   "^window\\.scale~-~60"
   "^window\\.urw\\.~-~60"
+  "^window\\.dejavu\\.~-~60"
   "^window\\.RandomPlay\\.Soak$~-~0"
   "^window\\.(LongRun\\.|Fixed/RandomPlaySeeds\\.)~-~120"
   "^window\\.~-~30"

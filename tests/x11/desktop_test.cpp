@@ -13,11 +13,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +141,42 @@ TEST_F(Desktop, ADialogWhoseWindowIsDestroyedFromOutsideOpensAnew) {
         });
     }
     EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 2) << "on its page";
+}
+
+// The toolkit's X errors, which it logs only when its debugging output is on.
+QStringList xErrors;
+void collectXErrors(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains("XCB error"))
+        xErrors << message;
+    else
+        collectWarnings(type, context, message);
+}
+
+// What the toolkit still asks of a dialog's window that another client
+// destroyed is never an error on that window: the program knows it is gone.
+// (Drawing that was under way leaves errors on its own graphics contexts,
+// which name no window.)
+TEST_F(Desktop, ADialogWindowDestroyedFromOutsideCostsNoErrorOnIt) {
+    xErrors.clear();
+    QLoggingCategory::setFilterRules("qt.qpa.xcb*=true");
+    qInstallMessageHandler(collectXErrors);
+    std::vector<std::string> lost;
+    for (QWidget* dialog : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form2)}) {
+        SCOPED_TRACE(qPrintable(dialog->windowTitle()));
+        openWhile(dialog, [&lost](const XWindow& window) {
+            lost.push_back(std::to_string(std::stoul(window.id, nullptr, 0)));
+            session->x({"xdotool", "windowclose", window.id});
+        });
+        EXPECT_TRUE(dialog->isHidden());
+        expectOpensNormallyAgain(dialog, [](const XWindow&) {});
+    }
+    qInstallMessageHandler(collectWarnings);
+    QLoggingCategory::setFilterRules("");
+    ASSERT_EQ(lost.size(), 2u);
+    for (const QString& error : std::as_const(xErrors))
+        for (const std::string& id : lost)
+            EXPECT_FALSE(error.contains(QString::fromStdString("resource id: " + id + ",")))
+                << qPrintable(error);
 }
 
 // The main window's window destroyed from outside ends the program as its

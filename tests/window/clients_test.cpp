@@ -1,0 +1,183 @@
+// What a client of the accessibility interfaces gets beyond the reading of the
+// tree (accessible_test.cpp): what it is told as things change, as a screen
+// reader that keeps what it read relies on; what a cell answers to every
+// question; where the status line ends. And what a person sees of an edit
+// that the focus has left.
+#include "widgets/tabbednotebook.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QImage>
+#include <QTabBar>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <vector>
+
+namespace {
+
+QAccessibleInterface* of(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// One event as the bridge would have sent it on.
+struct Told {
+    QAccessible::Event type;
+    QObject* object; // none for an object only a screen reader sees
+    int child;
+    QString cellName; // of a cell, if a cell's name changed
+};
+std::vector<Told> told;
+
+// The toolkit's events reach this handler on their way to the program's own
+// filter and the bridge; as a bridge does, it turns the accessibility on.
+class Clients : public WindowTest {
+  protected:
+    void SetUp() override {
+        told.clear();
+        passOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            Told one{event->type(), event->object(), event->child(), {}};
+            if (!event->object() && event->type() == QAccessible::NameChanged)
+                if (QAccessibleInterface* source = event->accessibleInterface();
+                    source && source->role() == QAccessible::Cell)
+                    one.cellName = source->text(QAccessible::Name);
+            told.push_back(one);
+            if (passOn)
+                passOn(event);
+        });
+        bridge()->setActive(true);
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        bridge()->setActive(false);
+        QAccessible::installUpdateHandler(passOn);
+    }
+    static QPlatformAccessibility* bridge() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    static inline QAccessible::UpdateHandler passOn = nullptr;
+
+    static QStringList cellsTold() {
+        QStringList names;
+        for (const Told& event : told)
+            if (!event.cellName.isEmpty())
+                names << event.cellName;
+        return names;
+    }
+    static QAccessibleInterface* board() {
+        QAccessibleInterface* frame = of(Form1);
+        for (int i = 0; i < frame->childCount(); ++i)
+            if (frame->child(i)->role() == QAccessible::Table)
+                return frame->child(i);
+        return nullptr;
+    }
+};
+
+// Nothing is told of the cells until a screen reader has looked at the board:
+// a client that only listens hears no cell change; once it has read the
+// board, it hears each cell that changed, by its new name.
+TEST_F(Clients, CellsAreToldOnlyOnceTheBoardWasRead) {
+    play({1, 2});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cellsTold(), QStringList()) << "heard of cells never read";
+    ASSERT_TRUE(board());
+    told.clear();
+    play({4});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cellsTold(), QStringList({"4:Gelb"}));
+}
+
+// Turning a page tells that the tab before is no longer selected, so that a
+// client that keeps the tabs' states, and reads a tab's state again only when
+// told that it changed, sees one tab selected: the current one.
+TEST_F(Clients, ATabTurnedLeavesOneTabSelectedForAClientThatKeepsWhatItRead) {
+    QTabBar* tabs = Form2->TabbedNotebook1->tabBar();
+    openedBy([] { click(centreOf(Form1->Image21)); },
+             [&] {
+                 QAccessibleInterface* row = of(tabs);
+                 std::vector<bool> kept;
+                 for (int i = 0; i < row->childCount(); ++i)
+                     kept.push_back(row->child(i)->state().selected);
+                 tabs->setFocus();
+                 // From the first page to the third and back to the second.
+                 for (Qt::Key turn : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+                     told.clear();
+                     QTest::keyClick(Form2->windowHandle(), turn);
+                     for (const Told& event : told)
+                         if (event.type == QAccessible::Selection && event.object == tabs &&
+                             event.child >= 0 && event.child < int(kept.size()))
+                             kept[size_t(event.child)] = row->child(event.child)->state().selected;
+                     std::vector<bool> current(kept.size(), false);
+                     current[size_t(tabs->currentIndex())] = true;
+                     EXPECT_EQ(kept, current) << "on page " << tabs->currentIndex();
+                 }
+             });
+    Form2->TabbedNotebook1->setCurrentIndex(0);
+}
+
+// A cell has a name and a description, its place; every other text a client
+// may ask for is empty, the key binding of its press action among them (the
+// bridge gives the accelerator text for it).
+TEST_F(Clients, ACellAnswersItsNameAndPlaceAndNothingElse) {
+    QAccessibleInterface* table = board();
+    ASSERT_TRUE(table);
+    const QAccessible::Text others[] = {QAccessible::Value, QAccessible::Help,
+                                        QAccessible::Accelerator, QAccessible::DebugDescription};
+    for (int i = 0; i < 48; ++i) {
+        QAccessibleInterface* cell = table->child(i);
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(cell->text(QAccessible::Name).isEmpty());
+        EXPECT_FALSE(cell->text(QAccessible::Description).isEmpty());
+        for (QAccessible::Text which : others)
+            EXPECT_EQ(cell->text(which), "") << "text " << int(which);
+        ASSERT_TRUE(cell->actionInterface());
+        EXPECT_EQ(cell->actionInterface()->keyBindingsForAction(
+                      QAccessibleActionInterface::pressAction()),
+                  QStringList());
+    }
+}
+
+// The status line covers the strip of the command pictures above the board,
+// to its last row of pixels and not one beyond.
+TEST_F(Clients, TheStatusLineCoversTheStripAboveTheBoard) {
+    QAccessibleInterface* status = of(Form1)->child(0);
+    ASSERT_EQ(status->role(), QAccessible::StatusBar);
+    const QPoint origin = Form1->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(status->rect(), QRect(origin, QSize(Form1->width(), 48)));
+    const QPoint lastRow = origin + QPoint(5, 47), below = origin + QPoint(5, 48);
+    EXPECT_EQ(of(Form1)->childAt(lastRow.x(), lastRow.y()), status);
+    EXPECT_NE(of(Form1)->childAt(below.x(), below.y()), status);
+}
+
+// Whether any pixel of the edit, as drawn now, is in a highlight colour.
+bool showsHighlightedText(QWidget* edit) {
+    const QImage drawn = edit->grab().toImage();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QRgb highlight = edit->palette().color(group, QPalette::Highlight).rgb();
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) == highlight)
+                    return true;
+    }
+    return false;
+}
+
+// The focus arriving in an edit selects its text; leaving it, the selection
+// goes: only the edit that has the focus shows highlighted text.
+TEST_F(Clients, AnEditTheFocusLeftShowsNoSelection) {
+    openedBy([] { click(centreOf(Form1->Image20)); },
+             [] {
+                 QTest::keyClick(Form3->windowHandle(), Qt::Key_Tab);
+                 ASSERT_EQ(QApplication::focusWidget(), Form3->Edit1);
+                 EXPECT_TRUE(showsHighlightedText(Form3->Edit1)) << "the arriving selection";
+                 QTest::keyClick(Form3->windowHandle(), Qt::Key_Tab);
+                 ASSERT_EQ(QApplication::focusWidget(), Form3->Edit2);
+                 EXPECT_FALSE(showsHighlightedText(Form3->Edit1)) << "the address, left";
+                 EXPECT_EQ(Form3->Edit1->selectedText(), "");
+                 EXPECT_TRUE(showsHighlightedText(Form3->Edit2));
+             });
+}
+
+} // namespace
