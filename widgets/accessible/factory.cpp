@@ -2,6 +2,7 @@
 // asks it for every object a screen reader reaches, by class name.
 #include "widgets/accessible.h"
 
+#include "busgate.h"
 #include "celltable.h"
 #include "forms.h"
 #include "lateconnection.h"
@@ -48,5 +49,6 @@ void installAccessibleInterfaces() {
         QAccessible::installFactory(interfaceFor);
         passOnOnlyUpdatesOfTheTree();
         tellLateConnections();
+        gateTheBridge();
     });
 }
