@@ -10,7 +10,6 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QPointer>
-#include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
 #include <algorithm>
@@ -204,13 +203,15 @@ bool withinTheText(QAccessibleInterface* object, const QDBusMessage& message) {
 
 class Gate : public QDBusVirtualObject {
   public:
-    explicit Gate(QDBusVirtualObject* bridge) : QDBusVirtualObject(bridge), bridge_(bridge) {}
+    explicit Gate(QSpiAccessibleBridge* bridge) : QDBusVirtualObject(bridge) {}
 
-    QString introspect(const QString& path) const override { return bridge_->introspect(path); }
+    QString introspect(const QString& path) const override {
+        return answerer() ? answerer()->introspect(path) : QString();
+    }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override {
         QAccessibleInterface* object = objectAt(message.path());
-        if (!object)
+        if (!object || !answerer())
             return refuse(message, bus, QDBusError::UnknownObject, "no object here");
         const QString interface = message.interface();
         if (interface == introspectableInterface) {
@@ -323,7 +324,7 @@ class Gate : public QDBusVirtualObject {
 
     // A call that the bridge takes but does not answer still gets an answer.
     bool pass(const QDBusMessage& message, const QDBusConnection& bus) {
-        if (bridge_->handleMessage(message, bus))
+        if (answerer()->handleMessage(message, bus))
             return true;
         if (message.interface() == propertiesInterface)
             return refuse(message, bus, QDBusError::UnknownProperty, "not answered here");
@@ -338,30 +339,46 @@ class Gate : public QDBusVirtualObject {
         return true;
     }
 
-    QDBusVirtualObject* bridge_; // the gate's parent
+    // What answers for the bridge: made, beside the gate, right after the
+    // gate stood, before any call can come in.
+    QDBusVirtualObject* answerer() const {
+        if (!answerer_)
+            for (QObject* made : parent()->children())
+                if (auto* answering = qobject_cast<QDBusVirtualObject*>(made);
+                    answering && answering != this && !dynamic_cast<const Gate*>(answering))
+                    answerer_ = answering;
+        return answerer_;
+    }
+
+    mutable QPointer<QDBusVirtualObject> answerer_;
 };
 
-// Once the bridge answers on the bus, the gate takes its place there and
-// hands it what passes.
+// The gate takes its place on the bus as soon as the bridge has connected,
+// before the bridge puts what answers for it there (which then finds the
+// place taken); or, if the bridge came first, in its stead.
 void standInFrontOfTheBridge() {
     auto* bridge = dynamic_cast<QSpiAccessibleBridge*>(
         QGuiApplicationPrivate::platformIntegration()->accessibility());
     if (!bridge)
         return;
     QDBusConnection bus = bridge->dBusConnection();
-    auto* answering = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(objectsPath));
-    if (!answering || dynamic_cast<Gate*>(answering))
+    if (!bus.isConnected())
         return;
-    bus.unregisterObject(objectsPath);
-    bus.registerVirtualObject(objectsPath, new Gate(answering), QDBusConnection::SubPath);
+    QObject* there = bus.objectRegisteredAt(objectsPath);
+    if (dynamic_cast<Gate*>(there))
+        return;
+    if (there)
+        bus.unregisterObject(objectsPath);
+    bus.registerVirtualObject(objectsPath, new Gate(bridge), QDBusConnection::SubPath);
 }
 
-// The bridge makes what answers on the bus right after it has become active.
+// The bridge becomes active once it has connected, and then puts what
+// answers for it on the bus.
 class BridgeWatch : public QAccessible::ActivationObserver {
   public:
     void accessibilityActiveChanged(bool active) override {
         if (active)
-            QTimer::singleShot(0, qApp, standInFrontOfTheBridge);
+            standInFrontOfTheBridge();
     }
 };
 
