@@ -8,6 +8,7 @@
 #include "widgets/form.h"
 #include "widgets/modal.h"
 #include "widgets/placement.h"
+#include "widgets/x11clipboard.h"
 #include "widgets/x11lostwindows.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 void setUpForAllWindows() {
     installAccessibleInterfaces();
     closeFormsDestroyedFromOutside();
+    refuseRequestsForWhatIsNoAtom();
     beforeFirstModalShowing(useGermanToolkitTexts);
 }
 

@@ -320,6 +320,78 @@ TEST_F(Session, AClipboardManagerIsGivenTheCopiedTextWithoutHoldingTheEndUp) {
     }
 }
 
+// Another client may send the owner of the clipboard requests of its own
+// making, which the X server does not look into: for targets and into
+// properties that are no atoms at all. Each is refused, as the selection
+// protocol has it, nothing is printed, and a proper request is still served.
+TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
+    start({});
+    ASSERT_TRUE(showsAndPlays());
+    ASSERT_NO_FATAL_FAILURE(copyTheAddress(*x_, main_));
+    xcb_connection_t* x = xcb_connect(x_->display().c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(x));
+    const auto atom = [&](const char* name) {
+        auto* reply =
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t clipboard = atom("CLIPBOARD"), text = atom("UTF8_STRING"),
+                     into = atom("ZARVEL_TEST_INTO");
+    auto* owner = xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, clipboard), nullptr);
+    ASSERT_TRUE(owner && owner->owner != XCB_NONE) << "nothing owns the clipboard";
+    const xcb_window_t game = owner->owner;
+    std::free(owner);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const xcb_window_t requestor = xcb_generate_id(x);
+    const uint32_t changes = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x, 0, requestor, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &changes);
+    const auto ask = [&](xcb_atom_t target, xcb_atom_t property) {
+        xcb_selection_request_event_t request{};
+        request.response_type = XCB_SELECTION_REQUEST;
+        request.owner = game;
+        request.requestor = requestor;
+        request.selection = clipboard;
+        request.target = target;
+        request.property = property;
+        request.time = XCB_CURRENT_TIME;
+        xcb_send_event(x, 0, game, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&request));
+    };
+    // Atoms are numbered from 1 as they are made: these are none.
+    const int asked = 300;
+    for (int i = 0; i < asked; ++i) {
+        const xcb_atom_t none = xcb_atom_t(0x1000000 + i);
+        ask(none, into);
+        ask(text, none);
+        ask(none, XCB_NONE);
+    }
+    ask(text, into);
+    xcb_flush(x);
+    int refused = 0, served = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
+                const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+                if (notify->property == XCB_NONE)
+                    ++refused;
+                else if (notify->target == text && notify->property == into)
+                    ++served;
+            }
+            std::free(event);
+        }
+        return refused + served == 3 * asked + 1;
+    })) << refused
+        << " refused, " << served << " served";
+    EXPECT_EQ(refused, 3 * asked);
+    EXPECT_EQ(served, 1);
+    xcb_disconnect(x);
+    EXPECT_TRUE(quits());
+    EXPECT_EQ(printed(), "");
+}
+
 // The toolkit gives every control of a window's owner an X window of its own
 // once a dialog's X window is asked for the wrong way; every window moved
 // over the game would then expose them all.
