@@ -11,6 +11,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstddef>
@@ -35,11 +36,13 @@ class Session : public ::testing::Test {
   protected:
     void SetUp() override { x_ = std::make_unique<XSession>(); }
 
-    void start(const std::vector<std::string>& environment) {
+    // `before` runs the game, as prlimit does.
+    void start(const std::vector<std::string>& environment, std::vector<std::string> before = {}) {
         QDir().mkpath(E2E_SHOTS);
         errors_ = std::string(E2E_SHOTS) + "/session-" + std::to_string(getpid()) + ".stderr";
         const int fd = open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        game_ = Child({ZARVEL_BINARY}, x_->display(), {{fd, STDERR_FILENO}}, false, environment);
+        before.push_back(ZARVEL_BINARY);
+        game_ = Child(before, x_->display(), {{fd, STDERR_FILENO}}, false, environment);
         close(fd);
     }
     std::string printed() const {
@@ -390,6 +393,56 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
     xcb_disconnect(x);
     EXPECT_TRUE(quits());
     EXPECT_EQ(printed(), "");
+}
+
+// Both dialogs open and close, and the game ends when told.
+::testing::AssertionResult bothDialogsOpenAndClose(const XSession& x, const XWindow& main) {
+    for (const QRect& command : {layout::help, layout::info}) {
+        const std::string& title = command == layout::info ? infoTitle : helpTitle;
+        clickIn(x, main, command.center());
+        XWindow dialog;
+        if (!findWindow(x, title, dialog))
+            return ::testing::AssertionFailure() << title << " did not open";
+        xdo(x, {"key", "Return"});
+        if (!windowGone(x, title))
+            return ::testing::AssertionFailure() << title << " did not close";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Under limits of open files or address space that the game cannot live
+// with, it says so at once, in one line, and ends with status 1 (it aborted
+// as the help opened, or waited for ever for a thread that could not start);
+// at the floors it names it plays, with a screen reader listening.
+TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
+    const struct {
+        std::string limit;
+        bool plays;
+    } cases[] = {
+        {"--nofile=12", true},
+        {"--nofile=11", false},
+        {"--nofile=6", false},
+        {"--as=" + std::to_string(160 << 20), true},
+        {"--as=250000000", true}, // where the allocator's arenas took it all
+        {"--as=" + std::to_string((160 << 20) - 1024), false},
+        {"--as=" + std::to_string(100 << 20), false},
+    };
+    for (const auto& [limit, plays] : cases) {
+        SCOPED_TRACE(limit);
+        start({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}, {"prlimit", limit, "--"});
+        if (plays) {
+            EXPECT_TRUE(showsAndPlays());
+            EXPECT_TRUE(bothDialogsOpenAndClose(*x_, main_));
+            EXPECT_TRUE(quits());
+            EXPECT_EQ(printed(), "");
+        } else {
+            EXPECT_EQ(game_.wait(20), 1);
+            const std::string said = printed();
+            EXPECT_EQ(said.rfind("zarvel: cannot start: ", 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+        game_.kill();
+    }
 }
 
 // The toolkit gives every control of a window's owner an X window of its own
