@@ -10,6 +10,7 @@
 #include "widgets/placement.h"
 #include "widgets/x11clipboard.h"
 #include "widgets/x11lostwindows.h"
+#include "widgets/x11settings.h"
 
 #include <QApplication>
 #include <cerrno>
@@ -23,6 +24,7 @@ void setUpForAllWindows() {
     installAccessibleInterfaces();
     closeFormsDestroyedFromOutside();
     refuseRequestsForWhatIsNoAtom();
+    keepTheStartSettings();
     beforeFirstModalShowing(useGermanToolkitTexts);
 }
 

@@ -8,7 +8,8 @@ class QApplication;
 // What the program sets up once for all its windows: the interfaces a
 // screen reader finds (made only when one asks), the closing of windows that
 // another client destroys, the refusal of other clients' requests for what is
-// no atom, and, with the first dialog, the toolkit's own
+// no atom, the desktop's settings kept as they were at the start, and, with
+// the first dialog, the toolkit's own
 // texts in German.
 void setUpForAllWindows();
 

@@ -415,12 +415,20 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
 // as the help opened, or waited for ever for a thread that could not start);
 // at the floors it names it plays, with a screen reader listening.
 TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
+    // What the game is given open: what this process passes on, and the
+    // three it always has.
+    int given = 3;
+    for (int fd = 3; fd < 1024; ++fd) {
+        const int flags = fcntl(fd, F_GETFD);
+        given += flags >= 0 && !(flags & FD_CLOEXEC);
+    }
+    const int files = given + 7;
     const struct {
         std::string limit;
         bool plays;
     } cases[] = {
-        {"--nofile=12", true},
-        {"--nofile=11", false},
+        {"--nofile=" + std::to_string(files), true},
+        {"--nofile=" + std::to_string(files - 1), false},
         {"--nofile=6", false},
         {"--as=" + std::to_string(160 << 20), true},
         {"--as=250000000", true}, // where the allocator's arenas took it all
