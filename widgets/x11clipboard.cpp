@@ -118,7 +118,8 @@ class NoAtomRefusal : public QAbstractNativeEventFilter {
 
 void refuseRequestsForWhatIsNoAtom() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // The offscreen platform offers the interface without a connection.
+    if (!x11 || !x11->connection())
         return;
     static NoAtomRefusal refusal(x11->connection());
     qApp->installNativeEventFilter(&refusal);

@@ -29,7 +29,8 @@ class SettingsChanges : public QAbstractNativeEventFilter {
 
 void keepTheStartSettings() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // The offscreen platform offers the interface without a connection.
+    if (!x11 || !x11->connection())
         return;
     const char name[] = "_XSETTINGS_SETTINGS";
     auto* reply = xcb_intern_atom_reply(
