@@ -6,6 +6,7 @@
 #include "celltable.h"
 #include "forms.h"
 #include "lateconnection.h"
+#include "rejoin.h"
 #include "statusline.h"
 #include "tabs.h"
 #include "texts.h"
@@ -50,5 +51,6 @@ void installAccessibleInterfaces() {
         passOnOnlyUpdatesOfTheTree();
         tellLateConnections();
         gateTheBridge();
+        rejoinRestartedBuses();
     });
 }
