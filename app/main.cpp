@@ -1,3 +1,4 @@
+#include "processlimits.h"
 #include "session.h"
 #include "startup.h"
 #include "widgets/x11clipboard.h"
@@ -8,8 +9,12 @@
 int main(int argc, char** argv) {
     if (const auto answered = answerCommandLine(argc, argv))
         return *answered;
+    if (const auto refused = refuseLimitsTooTight())
+        return *refused;
     takeOnlyWhatAnswersFromTheSession();
     std::unique_ptr<QApplication> app(openDisplay(argv[0]));
+    if (const auto refused = startTheDrawingThread())
+        return *refused;
     setUpForAllWindows();
     createWindows();
     showMainWindow();

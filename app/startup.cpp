@@ -8,7 +8,9 @@
 #include "widgets/form.h"
 #include "widgets/modal.h"
 #include "widgets/placement.h"
+#include "widgets/x11clipboard.h"
 #include "widgets/x11lostwindows.h"
+#include "widgets/x11settings.h"
 
 #include <QApplication>
 #include <cerrno>
@@ -22,6 +24,8 @@
 void setUpForAllWindows() {
     installAccessibleInterfaces();
     closeFormsDestroyedFromOutside();
+    refuseRequestsForWhatIsNoAtom();
+    keepTheStartSettings();
     beforeFirstModalShowing(useGermanToolkitTexts);
 }
 

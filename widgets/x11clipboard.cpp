@@ -75,7 +75,55 @@ void saveWithTheManager(xcb_connection_t* connection) {
     xcb_flush(connection);
 }
 
+bool isAtom(xcb_connection_t* connection, xcb_atom_t candidate) {
+    xcb_generic_error_t* error = nullptr;
+    auto* name =
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, candidate), &error);
+    std::free(error);
+    std::free(name);
+    return name != nullptr;
+}
+
+class NoAtomRefusal : public QAbstractNativeEventFilter {
+  public:
+    explicit NoAtomRefusal(xcb_connection_t* connection) : connection_(connection) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+            return false;
+        const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+        if (isAtom(connection_, request->target) &&
+            (request->property == XCB_NONE || isAtom(connection_, request->property)))
+            return false;
+        xcb_selection_notify_event_t refusal{};
+        refusal.response_type = XCB_SELECTION_NOTIFY;
+        refusal.time = request->time;
+        refusal.requestor = request->requestor;
+        refusal.selection = request->selection;
+        refusal.target = request->target;
+        refusal.property = XCB_NONE;
+        // A requestor that is gone is no fault of ours: the error is dropped.
+        std::free(xcb_request_check(
+            connection_,
+            xcb_send_event_checked(connection_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char*>(&refusal))));
+        return true;
+    }
+
+  private:
+    xcb_connection_t* connection_;
+};
+
 } // namespace
+
+void refuseRequestsForWhatIsNoAtom() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform offers the interface without a connection.
+    if (!x11 || !x11->connection())
+        return;
+    static NoAtomRefusal refusal(x11->connection());
+    qApp->installNativeEventFilter(&refusal);
+}
 
 void handTheClipboardOver() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstddef>
@@ -41,11 +42,13 @@ class Session : public ::testing::Test {
   protected:
     void SetUp() override { x_ = std::make_unique<XSession>(); }
 
-    void start(const std::vector<std::string>& environment) {
+    // `before` runs the game, as prlimit does.
+    void start(const std::vector<std::string>& environment, std::vector<std::string> before = {}) {
         QDir().mkpath(E2E_SHOTS);
         errors_ = std::string(E2E_SHOTS) + "/session-" + std::to_string(getpid()) + ".stderr";
         const int fd = open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        game_ = Child({ZARVEL_BINARY}, x_->display(), {{fd, STDERR_FILENO}}, false, environment);
+        before.push_back(ZARVEL_BINARY);
+        game_ = Child(before, x_->display(), {{fd, STDERR_FILENO}}, false, environment);
         close(fd);
     }
     std::string printed() const {
@@ -494,6 +497,136 @@ TEST_F(Session, AClipboardManagerThatAnswersEndsTheWaitWithItsAnswer) {
     EXPECT_TRUE(quits());
     EXPECT_EQ(manager.saved(), "www.molva-software.example");
     EXPECT_EQ(printed(), "");
+}
+
+// Another client may send the owner of the clipboard requests of its own
+// making, which the X server does not look into: for targets and into
+// properties that are no atoms at all. Each is refused, as the selection
+// protocol has it, nothing is printed, and a proper request is still served.
+TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
+    start({});
+    ASSERT_TRUE(showsAndPlays());
+    ASSERT_NO_FATAL_FAILURE(copyTheAddress(*x_, main_));
+    xcb_connection_t* x = xcb_connect(x_->display().c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(x));
+    const auto atom = [&](const char* name) {
+        auto* reply =
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t clipboard = atom("CLIPBOARD"), text = atom("UTF8_STRING"),
+                     into = atom("ZARVEL_TEST_INTO");
+    auto* owner = xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, clipboard), nullptr);
+    ASSERT_TRUE(owner && owner->owner != XCB_NONE) << "nothing owns the clipboard";
+    const xcb_window_t game = owner->owner;
+    std::free(owner);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const xcb_window_t requestor = xcb_generate_id(x);
+    const uint32_t changes = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x, 0, requestor, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &changes);
+    const auto ask = [&](xcb_atom_t target, xcb_atom_t property) {
+        xcb_selection_request_event_t request{};
+        request.response_type = XCB_SELECTION_REQUEST;
+        request.owner = game;
+        request.requestor = requestor;
+        request.selection = clipboard;
+        request.target = target;
+        request.property = property;
+        request.time = XCB_CURRENT_TIME;
+        xcb_send_event(x, 0, game, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&request));
+    };
+    // Atoms are numbered from 1 as they are made: these are none.
+    const int asked = 300;
+    for (int i = 0; i < asked; ++i) {
+        const xcb_atom_t none = xcb_atom_t(0x1000000 + i);
+        ask(none, into);
+        ask(text, none);
+        ask(none, XCB_NONE);
+    }
+    ask(text, into);
+    xcb_flush(x);
+    int refused = 0, served = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
+                const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+                if (notify->property == XCB_NONE)
+                    ++refused;
+                else if (notify->target == text && notify->property == into)
+                    ++served;
+            }
+            std::free(event);
+        }
+        return refused + served == 3 * asked + 1;
+    })) << refused
+        << " refused, " << served << " served";
+    EXPECT_EQ(refused, 3 * asked);
+    EXPECT_EQ(served, 1);
+    xcb_disconnect(x);
+    EXPECT_TRUE(quits());
+    EXPECT_EQ(printed(), "");
+}
+
+// Both dialogs open and close, and the game ends when told.
+::testing::AssertionResult bothDialogsOpenAndClose(const XSession& x, const XWindow& main) {
+    for (const QRect& command : {layout::help, layout::info}) {
+        const std::string& title = command == layout::info ? infoTitle : helpTitle;
+        clickIn(x, main, command.center());
+        XWindow dialog;
+        if (!findWindow(x, title, dialog))
+            return ::testing::AssertionFailure() << title << " did not open";
+        xdo(x, {"key", "Return"});
+        if (!windowGone(x, title))
+            return ::testing::AssertionFailure() << title << " did not close";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Under limits of open files or address space that the game cannot live
+// with, it says so at once, in one line, and ends with status 1 (it aborted
+// as the help opened, or waited for ever for a thread that could not start);
+// at the floors it names it plays, with a screen reader listening.
+TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
+    // What the game is given open: what this process passes on, and the
+    // three it always has.
+    int given = 3;
+    for (int fd = 3; fd < 1024; ++fd) {
+        const int flags = fcntl(fd, F_GETFD);
+        given += flags >= 0 && !(flags & FD_CLOEXEC);
+    }
+    const int files = given + 7;
+    const struct {
+        std::string limit;
+        bool plays;
+    } cases[] = {
+        {"--nofile=" + std::to_string(files), true},
+        {"--nofile=" + std::to_string(files - 1), false},
+        {"--nofile=6", false},
+        {"--as=" + std::to_string(160 << 20), true},
+        {"--as=250000000", true}, // where the allocator's arenas took it all
+        {"--as=" + std::to_string((160 << 20) - 1024), false},
+        {"--as=" + std::to_string(100 << 20), false},
+    };
+    for (const auto& [limit, plays] : cases) {
+        SCOPED_TRACE(limit);
+        start({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}, {"prlimit", limit, "--"});
+        if (plays) {
+            EXPECT_TRUE(showsAndPlays());
+            EXPECT_TRUE(bothDialogsOpenAndClose(*x_, main_));
+            EXPECT_TRUE(quits());
+            EXPECT_EQ(printed(), "");
+        } else {
+            EXPECT_EQ(game_.wait(20), 1);
+            const std::string said = printed();
+            EXPECT_EQ(said.rfind("zarvel: cannot start: ", 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+        game_.kill();
+    }
 }
 
 // The toolkit gives every control of a window's owner an X window of its own
