@@ -1,3 +1,4 @@
+#include "platform.h"
 #include "session.h"
 #include "startup.h"
 #include "widgets/x11clipboard.h"
@@ -9,7 +10,9 @@ int main(int argc, char** argv) {
     if (const auto answered = answerCommandLine(argc, argv))
         return *answered;
     takeOnlyWhatAnswersFromTheSession();
+    leaveOutTheDesktopThemePlugin();
     std::unique_ptr<QApplication> app(openDisplay(argv[0]));
+    takeWhatTheThemePluginWouldHave();
     setUpForAllWindows();
     createWindows();
     showMainWindow();
