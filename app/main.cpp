@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
         return *answered;
     takeOnlyWhatAnswersFromTheSession();
     leaveOutTheDesktopThemePlugin();
+    chooseThePlatform();
     std::unique_ptr<QApplication> app(openDisplay(argv[0]));
     takeWhatTheThemePluginWouldHave();
     setUpForAllWindows();

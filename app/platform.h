@@ -13,3 +13,12 @@ void leaveOutTheDesktopThemePlugin();
 // Once the display is open: what the theme plugin left out would have taken
 // from the desktop, the double-click time, is taken from it here.
 void takeWhatTheThemePluginWouldHave();
+
+// Before the toolkit starts, when the user has not chosen the platform
+// (QT_QPA_PLATFORM): under a Wayland compositor that can neither put the
+// windows where the game asks nor draw its own frames around them, while an
+// X server serves beside it (Xwayland), the game runs on that X server, where
+// both are had; under one that places and frames the game's windows alike
+// either way (sway), natively, where a scaled screen shows it sharp, and
+// framed by the compositor alone.
+void chooseThePlatform();
