@@ -1,11 +1,16 @@
 #include "modal.h"
 
 #include "placement.h"
+#include "x11blocked.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -26,6 +31,46 @@ class HideWatcher : public QObject {
 
 std::function<void()> firstShowing;
 
+// A window manager (or compositor) that lets a click raise and activate the
+// window a dialog blocks would leave the dialog behind it, out of sight, with
+// the keys going to a window that takes none: the dialog comes back to the
+// front and takes the focus, as a modal dialog does on the desktop the game
+// was made for. On X11 the toolkit passes the focus on to the dialog by
+// itself, but raises nothing, and its request for the focus may come too
+// late to count; so there a press on the blocked window brings the dialog
+// back. Elsewhere the blocked window's taking the focus does.
+class KeepInFront : public QObject {
+  public:
+    explicit KeepInFront(QWidget* dialog)
+        : dialog_(dialog), presses_(watchPressesOnBlockedWindows([this] { bringBack(); })) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeepInFront::focusMoved);
+    }
+
+  private:
+    void focusMoved(QWindow* now) {
+        if (!now || !dialog_ || dialog_->isHidden())
+            return;
+        const QWindow* own = dialog_->windowHandle();
+        if (QGuiApplication::modalWindow() != own)
+            return;
+        // The dialog's own windows (its context menu) may have the focus.
+        for (const QWindow* window = now; window; window = window->transientParent())
+            if (window == own)
+                return;
+        bringBack();
+    }
+
+    void bringBack() {
+        if (!dialog_ || dialog_->isHidden())
+            return;
+        dialog_->raise();
+        dialog_->activateWindow();
+    }
+
+    QPointer<QWidget> dialog_;
+    std::unique_ptr<QObject> presses_;
+};
+
 } // namespace
 
 void beforeFirstModalShowing(std::function<void()> prepare) {
@@ -41,6 +86,7 @@ void showModally(QWidget* dialog) {
     QWidget* const opener = QApplication::activeWindow();
     QEventLoop loop;
     HideWatcher watcher(loop);
+    const KeepInFront inFront(dialog);
     dialog->installEventFilter(&watcher);
     // A dialog closed while iconified would otherwise ask to be mapped
     // iconified again, and the window manager would take its opener along.
