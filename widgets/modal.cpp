@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
@@ -15,18 +16,24 @@
 
 namespace {
 
-// Ends the dialog's own event loop when the dialog is hidden.
+// Ends the dialog's own event loop when the dialog has been hidden: looked at
+// once the event is handled, as a dialog hidden and shown again at once (to
+// bring it to the front, below) stays open.
 class HideWatcher : public QObject {
   public:
-    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    HideWatcher(QEventLoop& loop, QWidget* dialog) : loop_(loop), dialog_(dialog) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Hide)
-            loop_.quit();
+            QTimer::singleShot(0, this, [this] {
+                if (dialog_->isHidden())
+                    loop_.quit();
+            });
         return false;
     }
 
   private:
     QEventLoop& loop_;
+    QWidget* dialog_;
 };
 
 std::function<void()> firstShowing;
@@ -63,6 +70,14 @@ class KeepInFront : public QObject {
     void bringBack() {
         if (!dialog_ || dialog_->isHidden())
             return;
+        if (QGuiApplication::platformName().startsWith("wayland")) {
+            // A compositor only marks a window that asks for the focus as
+            // urgent (sway does), and a Wayland window cannot raise itself:
+            // a window newly shown is put in front with the focus.
+            dialog_->hide();
+            dialog_->show();
+            return;
+        }
         dialog_->raise();
         dialog_->activateWindow();
     }
@@ -85,7 +100,7 @@ void showModally(QWidget* dialog) {
     placeForShowing(dialog, dialog->parentWidget());
     QWidget* const opener = QApplication::activeWindow();
     QEventLoop loop;
-    HideWatcher watcher(loop);
+    HideWatcher watcher(loop, dialog);
     const KeepInFront inFront(dialog);
     dialog->installEventFilter(&watcher);
     // A dialog closed while iconified would otherwise ask to be mapped

@@ -88,7 +88,7 @@ class BlockedPresses : public QObject, public QAbstractNativeEventFilter {
 
 std::unique_ptr<QObject> watchPressesOnBlockedWindows(std::function<void()> pressed) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || !x11->connection()) // the offscreen platform answers, with no connection
         return nullptr;
     return std::make_unique<BlockedPresses>(std::move(pressed), x11->connection());
 }

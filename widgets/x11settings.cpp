@@ -153,7 +153,7 @@ std::optional<int> xSettingsInteger(std::string_view settings, std::string_view 
 
 std::optional<int> desktopDoubleClickTime() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || !x11->connection()) // the offscreen platform answers, with no connection
         return std::nullopt;
     const auto time = xSettingsInteger(publishedSettings(x11->connection()), "Net/DoubleClickTime");
     if (time && *time > 0)
