@@ -219,9 +219,9 @@ void chooseThePlatform() {
         return;
     }
     // Natively, under a compositor that draws the frame, the toolkit's
-    // stand-in would only be drawn over by it, and it brings in EGL and the
-    // renderer's LLVM: four times the memory of the whole game. The user's
-    // own setting stays.
+    // stand-in would take its place, with a maximise button, and bring in EGL
+    // and the renderer's LLVM: three times the memory of the whole game. The
+    // user's own setting stays.
     if (framesItself)
         setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
 }
