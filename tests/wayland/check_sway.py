@@ -5,8 +5,10 @@ sway puts them with sway's own frame, not the toolkit's stand-in (which has
 a maximise button), the dialog in front with the focus again after a click on the main
 window, a game won as the screen shows it, and "Beenden" ending the game with
 status 0, having printed nothing; no LLVM loaded for a frame never drawn.
+Then a screen reader's view of it there: the frame active at start with its
+objects, a column pressed through the tree and the move heard.
 
-usage: check_sway.py ZARVEL
+usage: check_sway.py ZARVEL WAYLAND_READER
 """
 import json
 import os
@@ -169,6 +171,15 @@ def main():
         errors.seek(0)
         printed = errors.read()
         check(printed == "", "the game printed: " + printed)
+
+        reader = subprocess.run(
+            ["dbus-run-session", "--", "bash", "-c",
+             '"$1" & game=$!; "$2" "$game"; status=$?; kill "$game"; wait "$game"; exit "$status"',
+             "reader", zarvel, sys.argv[2]],
+            env=dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+            capture_output=True, text=True, timeout=100)
+        check(reader.returncode == 0, "the screen reader's view: " + "\n".join(
+            line for line in reader.stderr.splitlines() if line.startswith("wayland_reader")))
     finally:
         if game and game.poll() is None:
             game.kill()
