@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -66,6 +67,11 @@ void takeWhatTheThemePluginWouldHave() {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Whether the X server beside the compositor was chosen here, and where
+// stderr went before it was held back while the display opens.
+bool xcbChosen = false;
+int heldBackStderr = -1;
 
 // An idle compositor lists its globals within a millisecond; one that has
 // not within this is taken for one that does not answer, which the toolkit's
@@ -216,6 +222,14 @@ void chooseThePlatform() {
     const bool placesAsOnX11 = framesItself && !offers(*globals, "org_kde_plasma_shell");
     if (!placesAsOnX11 && xServerThere()) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        xcbChosen = true;
+        // The X library says on stderr why a server refused it.
+        heldBackStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (heldBackStderr >= 0 && nowhere >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            close(nowhere);
         return;
     }
     // Natively, under a compositor that draws the frame, the toolkit's
@@ -224,4 +238,23 @@ void chooseThePlatform() {
     // user's own setting stays.
     if (framesItself)
         setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
+}
+
+void displayOpened() {
+    if (heldBackStderr < 0)
+        return;
+    dup2(heldBackStderr, STDERR_FILENO);
+    close(heldBackStderr);
+    heldBackStderr = -1;
+}
+
+void startAgainNativelyIfTheXServerRefused() {
+    if (!xcbChosen)
+        return;
+    displayOpened();
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    // The program takes no arguments, so its own file is all it needs.
+    char self[] = "/proc/self/exe";
+    char* const argv[] = {self, nullptr};
+    execv(self, argv);
 }

@@ -22,3 +22,12 @@ void takeWhatTheThemePluginWouldHave();
 // either way (sway), natively, where a scaled screen shows it sharp, and
 // framed by the compositor alone.
 void chooseThePlatform();
+
+// When the X server chosen above does not let the game in (it asks for a
+// key the game does not have), the game starts again natively, as the
+// toolkit would have had it: never returns then. Does nothing otherwise.
+// Until then, what the X library prints of a refusal is held back.
+void startAgainNativelyIfTheXServerRefused();
+
+// The display is open: whatever the program prints is printed again.
+void displayOpened();

@@ -5,7 +5,8 @@
 # place the windows where the game asks or draw no frame of their own, and
 # natively under sway, which places and frames them alike either way; there
 # without the toolkit's stand-in frame, so that the memory is the X11 run's.
-# A compositor that never answers does not hold the game up, the user's own
+# A compositor that never answers does not hold the game up, an X server that
+# does not let the game in has it start natively after all, the user's own
 # choice stands, and the game prints nothing. sway runs as an unprivileged
 # user (it refuses root), kwin_wayland from a copy of its binary (the
 # packaged one carries file capabilities that fail here).
@@ -17,7 +18,11 @@ pids=""
 game=""
 cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$pids" ] && kill $pids 2>/dev/null
+    # What dbus-run-session started (the bus, kwin) outlives it otherwise.
+    for pid in $pids; do
+        pkill -P "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null
+    done
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -34,6 +39,13 @@ Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$work/display" >"$work
 pids="$pids $!"
 waitFor '[ -s "$work/display" ]' "Xvfb did not start"
 x=":$(cat "$work/display")"
+# An X server that lets in only those with its key, which the game lacks.
+xauth -f "$work/key" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+Xvfb -displayfd 8 -auth "$work/key" -screen 0 640x480x24 -nolisten tcp 8>"$work/locked" \
+    >"$work/locked.log" 2>&1 &
+pids="$pids $!"
+waitFor '[ -s "$work/locked" ]' "the locked Xvfb did not start"
+locked=":$(cat "$work/locked")"
 
 weston --backend=headless-backend.so --socket=weston --idle-time=0 >"$work/weston.log" 2>&1 </dev/null &
 pids="$pids $!"
@@ -92,7 +104,7 @@ onX11="$(run -u WAYLAND_DISPLAY DISPLAY="$x")"
 while read -r what socket display platform expected; do
     [ "$display" = - ] && display=""
     [ "$platform" = - ] && platform=""
-    got="$(run WAYLAND_DISPLAY="$socket" DISPLAY="$display" QT_QPA_PLATFORM="$platform")"
+    got="$(run -u XAUTHORITY WAYLAND_DISPLAY="$socket" DISPLAY="$display" QT_QPA_PLATFORM="$platform")"
     plugin="${got%% *}"
     if [ "$plugin" != "$expected" ]; then
         echo "$what: the game ran on '$plugin', not on $expected"
@@ -111,6 +123,7 @@ sway $sway/wayland-1 $x - libqwayland-generic
 sway-alone $sway/wayland-1 - - libqwayland-generic
 kwin-alone $XDG_RUNTIME_DIR/kwin - - libqwayland-generic
 never-answers $XDG_RUNTIME_DIR/deaf $x - libqxcb
+locked-x-server $XDG_RUNTIME_DIR/weston $locked - libqwayland-generic
 asked-for-wayland $XDG_RUNTIME_DIR/weston $x wayland libqwayland-generic
 LIST
 exit "$status"

@@ -13,7 +13,11 @@ pids=""
 game=""
 cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$pids" ] && kill $pids 2>/dev/null
+    # What dbus-run-session started (the bus, kwin) outlives it otherwise.
+    for pid in $pids; do
+        pkill -P "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null
+    done
     wait 2>/dev/null
     rm -rf "$work"
 }
