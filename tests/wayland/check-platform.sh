@@ -34,6 +34,9 @@ waitFor() { # test, what
 }
 
 export XDG_RUNTIME_DIR="$work/root"
+# No session bus: without an address the toolkit has the bus library start one
+# through the X server (dbus-launch), which a locked server keeps waiting.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids="$pids $!"
@@ -75,20 +78,25 @@ for socket in "$XDG_RUNTIME_DIR/weston" "$XDG_RUNTIME_DIR/kwin" "$XDG_RUNTIME_DI
 done
 
 # The game started with the given environment; prints the plugin it runs on
-# once it has shown its window, and its VmRSS one second later.
+# once it has shown its window, and its VmRSS one second later. Through xcb
+# it counts once its window is on the X server: a game that an X server
+# refused starts again natively, having loaded xcb first.
+onX() { DISPLAY="$x" xdotool search --name "ZARVEL" >/dev/null 2>&1; }
 run() {
     env "$@" "$zarvel" 2>"$work/game.err" &
     game=$!
+    plugin=""
     for _ in $(seq 400); do
-        plugin="$(grep -o 'libq\(xcb\|wayland-generic\)' /proc/$game/maps 2>/dev/null | head -n 1)"
+        maps="$(cat /proc/$game/maps 2>/dev/null)"
+        if grep -q libqwayland-generic <<<"$maps"; then
+            plugin=libqwayland-generic
+        elif grep -q libqxcb <<<"$maps" && onX; then
+            plugin=libqxcb
+        fi
         [ -n "$plugin" ] && break
         kill -0 "$game" 2>/dev/null || break
         sleep 0.05
     done
-    if [ "$plugin" = libqxcb ]; then
-        waitFor 'DISPLAY="$x" xdotool search --name "ZARVEL" >/dev/null 2>&1' "no window on the X server"
-        DISPLAY="$x" xdotool search --name "ZARVEL" | xargs -n 1 xdotool windowclose 2>/dev/null
-    fi
     sleep 1
     rss="$(awk '/^VmRSS/ { print $2 }' /proc/$game/status 2>/dev/null)"
     kill "$game" 2>/dev/null
