@@ -73,11 +73,12 @@ using namespace std::chrono_literals;
 bool xcbChosen = false;
 int heldBackStderr = -1;
 
-// An idle compositor lists its globals within a millisecond, one on a
-// machine under heavy load or just starting within tens of them; one that
-// has not within this is taken for one that does not answer, which the
-// toolkit's Wayland client would wait for at start for ever.
-constexpr auto compositorWait = 500ms;
+// An idle compositor lists its globals within a millisecond; one busy on a
+// machine under heavy load (three headless sways beside the window tests)
+// took more than half a second. One that has not answered within this is
+// taken for one that does not answer, which the toolkit's Wayland client
+// would wait for at start for ever.
+constexpr auto compositorWait = 2000ms;
 
 // A connected stream socket to a local socket path, or -1.
 int connectTo(const std::string& path, bool abstract) {

@@ -75,6 +75,10 @@ pids="$pids $!"
 for socket in "$XDG_RUNTIME_DIR/weston" "$XDG_RUNTIME_DIR/kwin" "$XDG_RUNTIME_DIR/mutter" \
     "$sway/wayland-1" "$XDG_RUNTIME_DIR/deaf"; do
     waitFor '[ -S "$socket" ]' "no compositor on $socket"
+    # Up and answering, as a desktop is before its games start.
+    [ "$socket" = "$XDG_RUNTIME_DIR/deaf" ] ||
+        /usr/bin/python3 "$(dirname "$0")/pointer.py" --ready "$socket" ||
+        fail "the compositor on $socket does not answer"
 done
 
 # The game started with the given environment; prints the plugin it runs on

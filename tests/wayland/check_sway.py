@@ -69,6 +69,7 @@ def main():
                 n.startswith("sway-ipc") for n in os.listdir(runtime))):
             sys.exit("sway did not start: " + open(log.name).read()[-2000:])
         ipc = [os.path.join(runtime, n) for n in os.listdir(runtime) if n.startswith("sway-ipc")][0]
+        pointer.ready(socket)  # as a desktop is up before its games start
 
         def windows():
             tree = json.loads(subprocess.run(

@@ -3,7 +3,9 @@
 through its virtual-pointer protocol, spoken on the wire: the tests have no
 other way to move a pointer on a headless compositor.
 
-usage: pointer.py SOCKET WIDTH HEIGHT X Y [X Y ...], or click() from Python
+usage: pointer.py SOCKET WIDTH HEIGHT X Y [X Y ...], or click() from Python;
+pointer.py --ready SOCKET waits until the compositor answers its clients (it
+makes its socket before it has started up), 60 s at most.
 """
 import os
 import socket
@@ -46,6 +48,17 @@ def string(text):
     return struct.pack("=I", len(data)) + data + b"\0" * (-len(data) % 4)
 
 
+def ready(path):
+    wire = Connection(path)
+    wire.socket.settimeout(60)
+    callback = wire.new_id()
+    wire.send(1, 0, struct.pack("=I", callback))  # wl_display.sync
+    for target, _, _ in wire.messages():
+        if target == callback:
+            break
+    wire.socket.close()
+
+
 def click(path, width, height, places):
     wire = Connection(path)
     registry, done = wire.new_id(), wire.new_id()
@@ -84,6 +97,8 @@ def click(path, width, height, places):
     wire.socket.close()
 
 
-if __name__ == "__main__":
+if __name__ == "__main__" and sys.argv[1] == "--ready":
+    ready(sys.argv[2])
+elif __name__ == "__main__":
     click(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]),
           [(int(x), int(y)) for x, y in zip(sys.argv[4::2], sys.argv[5::2])])
