@@ -1,4 +1,5 @@
 #include "processlimits.h"
+#include "platform.h"
 #include "session.h"
 #include "startup.h"
 #include "widgets/x11clipboard.h"
@@ -12,9 +13,12 @@ int main(int argc, char** argv) {
     if (const auto refused = refuseLimitsTooTight())
         return *refused;
     takeOnlyWhatAnswersFromTheSession();
+    leaveOutTheDesktopThemePlugin();
+    chooseThePlatform();
     std::unique_ptr<QApplication> app(openDisplay(argv[0]));
     if (const auto refused = startTheDrawingThread())
         return *refused;
+    takeWhatTheThemePluginWouldHave();
     setUpForAllWindows();
     createWindows();
     showMainWindow();

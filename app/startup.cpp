@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "platform.h"
 #include "version.h"
 #include "widgets/accessible.h"
 #include "widgets/form.h"
@@ -81,6 +82,7 @@ void explainFailedStart(const QString& reason) {
 void displayMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     const QString firstLine = message.section('\n', 0, 0).trimmed();
     if (type == QtFatalMsg) {
+        startAgainNativelyIfTheXServerRefused();
         explainFailedStart(firstComplaint.isEmpty() ? firstLine : firstComplaint);
         std::_Exit(1);
     }
@@ -124,6 +126,7 @@ QApplication* openDisplay(char* programName) {
     static char* argv[] = {programName, nullptr};
     const QtMessageHandler previous = qInstallMessageHandler(displayMessages);
     auto* app = new QApplication(argc, argv);
+    displayOpened();
     qInstallMessageHandler(previous);
     return app;
 }

@@ -2,7 +2,9 @@
 // that does not answer, a session bus that has stopped, a clipboard manager
 // that hangs at the program's end, or one that takes the copied text; no
 // session bus at all. The program shows, plays and ends when told, whatever
-// they do, and prints nothing. Also: a dialog gives the main window's controls no X windows.
+// they do, and prints nothing. Also: a dialog gives the main window's controls
+// no X windows; on a GTK desktop the toolkit's theme plugin, which would bring
+// GTK along, is left out, while the desktop's double-click time still holds.
 #include "support/desktop.h"
 #include "support/layout.h"
 #include "support/screen.h"
@@ -645,6 +647,122 @@ TEST_F(Session, ADialogGivesTheMainWindowNoWindowsOfItsControls) {
     const std::string tree = x_->x({"xwininfo", "-tree", "-id", main_.id});
     EXPECT_NE(tree.find("0 children."), std::string::npos) << tree;
     EXPECT_TRUE(quits());
+}
+
+// The settings manager of a desktop, publishing one integer setting for the
+// screen through XSETTINGS, as GNOME's and Xfce's daemons publish theirs.
+class SettingsManager {
+  public:
+    SettingsManager(const std::string& display, const std::string& name, std::int32_t value)
+        : connection_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(connection_))
+            throw std::runtime_error("cannot connect to " + display);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        xcb_create_window(connection_, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        // Little-endian: byte order, serial, one setting of type 0 (integer),
+        // its name padded to four bytes, its serial and its value.
+        std::string settings = {'\0', '\0', '\0', '\0'};
+        const auto card32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                settings += char(v >> (8 * i) & 0xff);
+        };
+        card32(7);
+        card32(1);
+        settings += {'\0', '\0', char(name.size() & 0xff), char(name.size() >> 8)};
+        settings += name + std::string((4 - name.size() % 4) % 4, '\0');
+        card32(0);
+        card32(std::uint32_t(value));
+        const xcb_atom_t property = atom("_XSETTINGS_SETTINGS");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, property, 8,
+                            std::uint32_t(settings.size()), settings.data());
+        xcb_set_selection_owner(connection_, window, atom("_XSETTINGS_S0"), XCB_CURRENT_TIME);
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    ~SettingsManager() { xcb_disconnect(connection_); }
+
+  private:
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    }
+
+    xcb_connection_t* connection_;
+};
+
+// Whether a library whose file name holds `name` is loaded into the process.
+bool loaded(pid_t pid, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The toolkit's GTK theme plugin doubles the time to the first paint and
+// brings GTK with its renderers, yet the game draws every pixel itself: on
+// every GTK desktop, as XDG_CURRENT_DESKTOP names it, it is left out, unless
+// the user asks for it.
+TEST_F(Session, AGtkDesktopsThemePluginIsLeftOutUnlessAskedFor) {
+    const struct {
+        const char* desktop;
+        const char* theme; // the user's QT_QPA_PLATFORMTHEME, if set
+        bool plugin;
+    } cases[] = {
+        {"GNOME", nullptr, false}, {"ubuntu:GNOME", nullptr, false}, {"XFCE", nullptr, false},
+        {"MATE", nullptr, false},  {"GNOME", "gtk3", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop) + (c.theme ? std::string(" with ") + c.theme : ""));
+        std::vector<std::string> environment = {"XDG_CURRENT_DESKTOP=" + std::string(c.desktop)};
+        if (c.theme)
+            environment.push_back("QT_QPA_PLATFORMTHEME=" + std::string(c.theme));
+        start(environment);
+        ASSERT_TRUE(showsAndPlays());
+        EXPECT_EQ(loaded(game_.pid(), "libqgtk3"), c.plugin);
+        EXPECT_EQ(loaded(game_.pid(), "libgtk-3"), c.plugin);
+        EXPECT_TRUE(quits());
+        EXPECT_EQ(printed(), "");
+    }
+}
+
+// The double-click time that the plugin would have taken from the desktop is
+// taken from its settings manager all the same: two clicks on a column 0.7 s
+// apart are a double click, one ball, where the desktop says 2 s, and two
+// clicks, two balls, where it says 0.2 s.
+TEST_F(Session, AGtkDesktopsDoubleClickTimeHolds) {
+    const struct {
+        std::int32_t milliseconds;
+        const char* fourth; // column 4 from the bottom, after both clicks
+    } cases[] = {{2000, "Y....."}, {200, "YB...."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.milliseconds) + " ms");
+        const SettingsManager manager(x_->display(), "Net/DoubleClickTime", c.milliseconds);
+        start({"XDG_CURRENT_DESKTOP=GNOME"});
+        ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
+        ASSERT_TRUE(waitUntil([&] { return screen::indicators(client()) == "1"; }));
+        clickIn(*x_, main_, layout::inColumn(4));
+        sleepFor(0.7);
+        clickIn(*x_, main_, layout::inColumn(4));
+        // A click far from the others is no double click: once its ball
+        // shows, both clicks before it have been handled.
+        clickIn(*x_, main_, layout::inColumn(7));
+        const auto column = [&](int n) {
+            std::string cells;
+            const std::string board = screen::board(client());
+            for (int row = 5; row >= 0; --row)
+                cells += board.at(row * 9 + n - 1);
+            return cells;
+        };
+        ASSERT_TRUE(waitUntil([&] { return column(7)[0] != '.'; }));
+        EXPECT_EQ(column(4), c.fourth);
+        EXPECT_TRUE(quits());
+    }
 }
 
 } // namespace
