@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface_p.h>
 #include <memory>
+#include <qpa/qwindowsysteminterface_p.h>
 #include <utility>
 
 namespace {
@@ -47,9 +47,22 @@ std::function<void()> firstShowing;
 // pass the focus on to the next control: the next showing would open with
 // the focus where the user never put it. A hidden window is activated by
 // nothing, so such news is dropped.
-class NoActivationWhileHidden : public QWindowSystemEventHandler {
+//
+// Likewise a key typed into the dialog the moment it appears, before the
+// window system has told of its activation, is told for the window that had
+// the focus, the one the dialog blocks, and would be dropped: it goes to the
+// dialog, as the person meant (where no window manager hands out the focus,
+// the program gives it to the dialog only once it has heard the dialog is
+// mapped).
+class DialogNews : public QWindowSystemEventHandler {
   public:
     bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
+        if (event->type == QWindowSystemInterfacePrivate::Key) {
+            auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
+            if (QWindow* modal = QGuiApplication::modalWindow();
+                modal && blockedBy(key->window, modal))
+                key->window = modal;
+        }
         if (event->type == QWindowSystemInterfacePrivate::ActivatedWindow) {
             const QWindow* activated =
                 static_cast<QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(event)
@@ -59,10 +72,22 @@ class NoActivationWhileHidden : public QWindowSystemEventHandler {
         }
         return QWindowSystemEventHandler::sendEvent(event);
     }
+
+  private:
+    // Whether `window` is one the modal window blocks: not the modal window,
+    // nor one of its own (a context menu).
+    static bool blockedBy(const QWindow* window, const QWindow* modal) {
+        if (!window)
+            return false;
+        for (const QWindow* w = window; w; w = w->transientParent())
+            if (w == modal)
+                return false;
+        return true;
+    }
 };
 
-void dropActivationsOfHiddenWindows() {
-    static NoActivationWhileHidden handler;
+void hearTheWindowSystemForDialogs() {
+    static DialogNews handler;
     static const bool installed = [] {
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&handler);
         return true;
@@ -118,6 +143,21 @@ class KeepInFront : public QObject {
     std::unique_ptr<QObject> presses_;
 };
 
+// The toolkit would put the focus on the dialog's first control only once the
+// window system tells of the dialog's activation; a key typed into the dialog
+// the moment it shows, before that news, would find no control to take it.
+// So its first control (OK) holds the focus from the start, and at a later
+// showing the control that had it when the dialog was closed keeps it.
+void holdTheFocusFromTheStart(QWidget* dialog) {
+    if (dialog->focusWidget())
+        return;
+    for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(dialog)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
 } // namespace
 
 void beforeFirstModalShowing(std::function<void()> prepare) {
@@ -129,7 +169,7 @@ void showModally(QWidget* dialog) {
         return;
     if (firstShowing)
         std::exchange(firstShowing, {})();
-    dropActivationsOfHiddenWindows();
+    hearTheWindowSystemForDialogs();
     placeForShowing(dialog, dialog->parentWidget());
     QWidget* const opener = QApplication::activeWindow();
     QEventLoop loop;
@@ -140,6 +180,7 @@ void showModally(QWidget* dialog) {
     // iconified again, and the window manager would take its opener along.
     dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
     dialog->show();
+    holdTheFocusFromTheStart(dialog);
     dialog->activateWindow();
     loop.exec(QEventLoop::DialogExec); // the watcher leaves the dialog as it goes
     // The window that opened the dialog becomes the active one again, with the

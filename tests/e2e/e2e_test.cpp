@@ -511,6 +511,37 @@ TEST(Desktops, KeysReachTheGameWhereNoWindowManagerHandsOutTheFocus) {
     }
 }
 
+// Where no window manager hands out the focus, a key typed the moment a
+// dialog is mapped still goes to the window that had the focus, the main
+// window the dialog blocks: it acts on the dialog, as it would once the
+// program had given the dialog the focus.
+TEST(Desktops, KeysTypedAsADialogIsMappedActOnItWhereNoWindowManagerRuns) {
+    XSession::Options none;
+    none.windowManager = WindowManager::none;
+    XSession x(none);
+    x.x({"xdotool", "mousemove", "0", "0"});
+    Child game({ZARVEL_BINARY}, x.display());
+    XWindow main;
+    ASSERT_TRUE(findWindow(x, mainTitle, main, 20, false));
+    ASSERT_TRUE(waitUntil([&] { return indicatorsOf(x, main) == "1"; })) << "no first paint";
+    for (const auto& [command, title] :
+         {std::pair{layout::info, infoTitle}, std::pair{layout::help, helpTitle}}) {
+        SCOPED_TRACE(title);
+        const QPoint at = main.client.topLeft() + command.center();
+        ASSERT_TRUE(desktop::typedAsItIsMapped(
+            x, game.pid(), title,
+            [&] {
+                x.x({"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()),
+                     "click", "1", "mousemove", "0", "0"});
+            },
+            [&] {
+                x.x({"xdotool", "key", "Return"});
+            },
+            false));
+        EXPECT_TRUE(windowGone(x, title, 20)) << "Enter did not reach OK";
+    }
+}
+
 // Whether one of two top-level windows stands above the other: as the window
 // manager stacks them, or without one, as the X server does.
 bool above(const XSession& x, const std::string& upper, const std::string& lower, bool managed) {

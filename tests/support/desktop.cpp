@@ -201,7 +201,8 @@ class MapWatch {
 ::testing::AssertionResult typedAsItIsMapped(const XSession& x, pid_t program,
                                              const std::string& title,
                                              const std::function<void()>& open,
-                                             const std::function<void()>& type) {
+                                             const std::function<void()>& type,
+                                             bool focusHandedOut) {
     MapWatch watch(x.display());
     if (!watch.ok())
         return ::testing::AssertionFailure() << "cannot watch the display";
@@ -216,7 +217,7 @@ class MapWatch {
     watcher.join();
     if (seen == XCB_WINDOW_NONE)
         return ::testing::AssertionFailure() << title << " was not seen mapped";
-    const bool focused = watch.focusComesTo(seen, 20);
+    const bool focused = !focusHandedOut || watch.focusComesTo(seen, 20);
     if (focused)
         type();
     // Time for the window manager to act on what was typed (Alt+F4 is its).

@@ -43,10 +43,13 @@ bool centredIn(const XWindow& window, const QRect& area);
 // `type` runs once the window manager has given that window the keyboard
 // focus, and only then does the program go on, to find the map, the focus and
 // whatever `type` did waiting together. Fails, saying why, when the window is
-// not seen mapped or never gets the focus.
+// not seen mapped or never gets the focus. Where no window manager hands out
+// the focus (`focusHandedOut` false) the keys are typed at once, to wherever
+// the focus was.
 ::testing::AssertionResult typedAsItIsMapped(const XSession& x, pid_t program,
                                              const std::string& title,
                                              const std::function<void()>& open,
-                                             const std::function<void()>& type);
+                                             const std::function<void()>& type,
+                                             bool focusHandedOut = true);
 
 } // namespace desktop
