@@ -8,7 +8,7 @@
 #include "widgets/builtin.h"
 #include "widgets/modal.h"
 #include "widgets/picture.h"
-#include "widgets/placement.h"
+#include "platform/placement.h"
 #include "widgets/pushbutton.h"
 
 TForm1* Form1 = nullptr;

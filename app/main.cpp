@@ -1,6 +1,6 @@
-#include "session.h"
+#include "platform/session.h"
 #include "startup.h"
-#include "widgets/x11clipboard.h"
+#include "platform/x11clipboard.h"
 
 #include <QApplication>
 #include <memory>

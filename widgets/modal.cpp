@@ -1,6 +1,6 @@
 #include "modal.h"
 
-#include "placement.h"
+#include "platform/placement.h"
 
 #include <QApplication>
 #include <QEvent>

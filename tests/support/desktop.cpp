@@ -1,6 +1,6 @@
 #include "desktop.h"
 
-#include "widgets/placement.h"
+#include "platform/placement.h"
 
 #include <atomic>
 #include <cctype>

@@ -2,7 +2,7 @@
 // and mouse events sent to their own window.
 #include "version.h"
 #include "widgets/modal.h"
-#include "widgets/placement.h"
+#include "platform/placement.h"
 #include "widgets/tabbednotebook.h"
 #include "window_fixture.h"
 

@@ -7,8 +7,8 @@
 #include "dialogs/Unit3.h"
 #include "support/desktop.h"
 #include "support/xmain.h"
-#include "widgets/placement.h"
-#include "widgets/x11frame.h"
+#include "platform/placement.h"
+#include "platform/x11frame.h"
 
 #include <QApplication>
 #include <QScreen>
