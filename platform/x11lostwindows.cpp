@@ -1,8 +1,7 @@
 #include "x11lostwindows.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QApplication>
-#include <QByteArray>
+#include "xcb.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -10,23 +9,20 @@
 #include <functional>
 #include <mutex>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
-class DestroyedFromOutside : public QAbstractNativeEventFilter {
+class DestroyedFromOutside {
   public:
     explicit DestroyedFromOutside(std::function<void(QWidget*)> lost) : lost_(std::move(lost)) {}
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // Whether the toolkit is to ignore the event.
+    bool heard(const xcb_generic_event_t* event) {
         if (event->response_type == 0) // an error: the toolkit's requests to a lost window
             return isLost(reinterpret_cast<const xcb_generic_error_t*>(event)->resource_id);
         if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
             const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-            if (QWidget* window = topLevelOf(destroyed->window)) {
+            if (QWidget* window = xcb::topLevelOf(destroyed->window)) {
                 lostIds_.push_back(destroyed->window);
                 QTimer::singleShot(0, window, [this, window = QPointer<QWidget>(window)] {
                     if (window)
@@ -38,12 +34,6 @@ class DestroyedFromOutside : public QAbstractNativeEventFilter {
     }
 
   private:
-    static QWidget* topLevelOf(xcb_window_t window) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->testAttribute(Qt::WA_WState_Created) && top->internalWinId() == window)
-                return top;
-        return nullptr;
-    }
     bool isLost(std::uint32_t resource) const {
         return std::find(lostIds_.begin(), lostIds_.end(), resource) != lostIds_.end();
     }
@@ -58,7 +48,9 @@ class DestroyedFromOutside : public QAbstractNativeEventFilter {
 void whenDestroyedFromOutside(std::function<void(QWidget* window)> lost) {
     static std::once_flag installed;
     std::call_once(installed, [&lost] {
-        static DestroyedFromOutside filter(std::move(lost));
-        qApp->installNativeEventFilter(&filter);
+        if (!xcb::connection())
+            return;
+        static DestroyedFromOutside watch(std::move(lost));
+        xcb::hear([](const xcb_generic_event_t* event) { return watch.heard(event); });
     });
 }
