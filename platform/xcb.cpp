@@ -1,5 +1,7 @@
 #include "xcb.h"
 
+#include "toolkitbehaviour.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
