@@ -56,12 +56,12 @@ class TForm1 : public Form {
     void createCommands();
     void createBallPictures();
     void paintEvent(QPaintEvent*) override;
-    int columnServedBy(const Picture* area) const;
-    void dropInColumnOf(const Picture* area);
+    void dropInColumn(int column);
     void showBoard();
 
     game::Board board_;
     BallPictures balls_;
+    std::array<Picture*, game::columns> columnAreas_{}; // by column, 1 first
     ScreenReaderView* screenReader_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/session.h"
-#include "startup.h"
 #include "platform/x11clipboard.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <memory>
