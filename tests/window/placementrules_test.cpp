@@ -220,6 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
               {Step::told, 20, QPoint(444, 392), kwin, Move{frame, {436, 345}}},
               {Step::move, 30, QPoint(440, 375)}},
              {436, 345}},
+        // Moved at most once: news that it still stands where asked, before
+        // the window manager has made the move, asks for nothing more.
+        Case{"AWindowIsMovedAtMostOnce",
+             {},
+             true,
+             {},
+             {440, 362},
+             {{Step::show},
+              {Step::told, 0, QPoint(444, 392), kwin},
+              {Step::expose, 5, QPoint(444, 392), {}, Move{frame, {436, 345}}},
+              {Step::move, 10, QPoint(444, 392)},
+              {Step::told, 15, QPoint(444, 392), kwin}},
+             {440, 362}},
         // A hidden window is not remembered: it opens centred again.
         Case{"AHiddenWindowIsNotRemembered",
              {},
