@@ -207,6 +207,30 @@ INSTANTIATE_TEST_SUITE_P(
               {Step::expose, 0, QPoint(440, 362)},
               {Step::told, 3001, QPoint(444, 392), kwin}},
              {440, 362}},
+        // ... and one told at 3 s still does.
+        Case{"kwin_TheFrameToldJustInTime",
+             {},
+             true,
+             {},
+             {440, 362},
+             {{Step::show},
+              {Step::expose, 0, QPoint(440, 362)},
+              {Step::told, 3000, QPoint(444, 392), kwin, Move{frame, {436, 345}}}},
+             {440, 362}},
+        // Once the time has passed, a window iconified and restored (hidden
+        // and shown again by the window manager) is not centred either.
+        Case{"kwin_RestoredAfterTheTimeToSettle",
+             {},
+             true,
+             {},
+             {440, 362},
+             {{Step::show},
+              {Step::expose, 0, QPoint(440, 362)},
+              {Step::told, 3001, QPoint(444, 392), kwin},
+              {Step::hide},
+              {Step::show},
+              {Step::expose, 3100, QPoint(444, 392)}},
+             {440, 362}},
         // A frame that leaves the window centred ends nothing: the frame told
         // next still centres it.
         Case{"kwin_AnEmptyFrameFirst",
