@@ -1,5 +1,7 @@
+#include "platform/platform.h"
 #include "platform/session.h"
 #include "platform/x11clipboard.h"
+#include "processlimits.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -8,8 +10,15 @@
 int main(int argc, char** argv) {
     if (const auto answered = answerCommandLine(argc, argv))
         return *answered;
+    if (const auto refused = refuseLimitsTooTight())
+        return *refused;
     takeOnlyWhatAnswersFromTheSession();
+    leaveOutTheDesktopThemePlugin();
+    chooseThePlatform();
     std::unique_ptr<QApplication> app(openDisplay(argv[0]));
+    if (const auto refused = startTheDrawingThread())
+        return *refused;
+    takeWhatTheThemePluginWouldHave();
     setUpForAllWindows();
     createWindows();
     showMainWindow();

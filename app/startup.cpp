@@ -4,7 +4,10 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "platform/placement.h"
+#include "platform/platform.h"
+#include "platform/x11clipboard.h"
 #include "platform/x11lostwindows.h"
+#include "platform/x11settings.h"
 #include "version.h"
 #include "widgets/accessible.h"
 #include "widgets/form.h"
@@ -28,6 +31,8 @@ void setUpForAllWindows() {
         if (auto* form = qobject_cast<Form*>(window))
             form->closeLostWindow();
     });
+    refuseRequestsForWhatIsNoAtom();
+    keepTheStartSettings();
     beforeFirstModalShowing(useGermanToolkitTexts);
 }
 
@@ -83,6 +88,7 @@ void explainFailedStart(const QString& reason) {
 void displayMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     const QString firstLine = message.section('\n', 0, 0).trimmed();
     if (type == QtFatalMsg) {
+        startAgainNativelyIfTheXServerRefused();
         explainFailedStart(firstComplaint.isEmpty() ? firstLine : firstComplaint);
         std::_Exit(1);
     }
@@ -126,6 +132,7 @@ QApplication* openDisplay(char* programName) {
     static char* argv[] = {programName, nullptr};
     const QtMessageHandler previous = qInstallMessageHandler(displayMessages);
     auto* app = new QApplication(argc, argv);
+    displayOpened();
     qInstallMessageHandler(previous);
     return app;
 }

@@ -7,7 +7,9 @@ class QApplication;
 
 // What the program sets up once for all its windows: the interfaces a
 // screen reader finds (made only when one asks), the closing of windows that
-// another client destroys, and, with the first dialog, the toolkit's own
+// another client destroys, the refusal of other clients' requests for what is
+// no atom, the desktop's settings kept as they were at the start, and, with
+// the first dialog, the toolkit's own
 // texts in German.
 void setUpForAllWindows();
 

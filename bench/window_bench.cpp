@@ -35,6 +35,7 @@ struct Program {
     // Whether the window's pixels show the first frame.
     std::function<bool(const std::uint8_t* bgrx)> painted;
     QPoint probe;
+    std::vector<std::string> environment = {};
 };
 
 bool near(const std::uint8_t* bgrx, int r, int g, int b) {
@@ -242,7 +243,8 @@ Started start(const Program& program, XSession& x, Probe& probe) {
     Started s;
     probe.watchScreen();
     const auto t0 = Clock::now();
-    s.process = Child({program.path}, x.display(), {{quiet(), STDERR_FILENO}});
+    s.process =
+        Child({program.path}, x.display(), {{quiet(), STDERR_FILENO}}, false, program.environment);
     const auto deadline = t0 + std::chrono::seconds(20);
     // The window is looked at only when the screen has changed, so the probe
     // puts no load of its own on the X server while the program starts.
@@ -349,47 +351,78 @@ void winAGame(XSession& x, xcb_window_t window) {
     }
 }
 
-} // namespace
+// Start-up and memory of the floor and the game, in alternating rounds after
+// two warm-up rounds.
+struct Rounds {
+    std::vector<double> floorStart, gameStart;
+    std::vector<Memory> floorMemory, gameMemory;
+};
 
-int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
-    const Program floor{
-        "floor", FLOOR_BINARY, [](const std::uint8_t* p) { return near(p, 0, 0, 0); }, {200, 150}};
-    const Program game{"game",
-                       ZARVEL_BINARY,
-                       [](const std::uint8_t* p) { return near(p, 191, 191, 0); },
-                       {23, 23}};
-    XSession x;
-    Probe probe(x.display());
-
-    std::vector<double> startFloor, startGame;
-    std::vector<Memory> memFloor, memGame;
-    for (int run = -2; run < runs; ++run) { // two warm-up rounds first
+Rounds measure(const Program& floor, const Program& game, int runs, XSession& x, Probe& probe) {
+    Rounds r;
+    for (int run = -2; run < runs; ++run) {
         for (const Program* program : {&floor, &game}) {
             Started s = start(*program, x, probe);
             sleepFor(1.0);
             const Memory m = memoryOf(s.process.pid());
             if (run < 0)
                 continue;
-            (program == &floor ? startFloor : startGame).push_back(s.milliseconds);
-            (program == &floor ? memFloor : memGame).push_back(m);
+            (program == &floor ? r.floorStart : r.gameStart).push_back(s.milliseconds);
+            (program == &floor ? r.floorMemory : r.gameMemory).push_back(m);
         }
     }
-    auto pick = [](const std::vector<Memory>& all, double Memory::*field) {
-        std::vector<double> values;
-        for (const Memory& m : all)
-            values.push_back(m.*field);
-        return spread(values);
-    };
-    const Spread sf = spread(startFloor), sg = spread(startGame);
+    return r;
+}
+
+Spread pick(const std::vector<Memory>& all, double Memory::*field) {
+    std::vector<double> values;
+    for (const Memory& m : all)
+        values.push_back(m.*field);
+    return spread(values);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
+    // No desktop's environment, whatever the session running the benchmark has.
+    const std::vector<std::string> plainX11 = {"XDG_CURRENT_DESKTOP="};
+    const Program floor{"floor",
+                        FLOOR_BINARY,
+                        [](const std::uint8_t* p) { return near(p, 0, 0, 0); },
+                        {200, 150},
+                        plainX11};
+    const Program game{"game",
+                       ZARVEL_BINARY,
+                       [](const std::uint8_t* p) { return near(p, 191, 191, 0); },
+                       {23, 23},
+                       plainX11};
+    XSession x;
+    Probe probe(x.display());
+
+    const Rounds plain = measure(floor, game, runs, x, probe);
+    const Spread sf = spread(plain.floorStart), sg = spread(plain.gameStart);
     row("start-up to first paint (ms)", show(sf), show(sg), ratio(sg.median, sf.median),
         "<= 1.15x");
     for (const auto& [name, field] :
          {std::pair{"VmRSS (MiB)", &Memory::rss}, std::pair{"VmHWM (MiB)", &Memory::hwm},
           std::pair{"PSS (MiB)", &Memory::pss}}) {
-        const Spread f = pick(memFloor, field), g = pick(memGame, field);
+        const Spread f = pick(plain.floorMemory, field), g = pick(plain.gameMemory, field);
         row(std::string(name) + ", 1 s after the first paint", show(f), show(g),
             ratio(g.median, f.median), std::string(name).rfind("VmHWM", 0) == 0 ? "-" : "<= 1.15x");
+    }
+    // The desktops' own environments, as their sessions set them; the floor
+    // stays the bare window on plain X11. A Wayland session of these desktops
+    // has the game on Xwayland, an X server like this one.
+    for (const char* desktop : {"GNOME", "KDE", "XFCE", "sway"}) {
+        Program onDesktop = game;
+        onDesktop.environment = {"XDG_CURRENT_DESKTOP=" + std::string(desktop)};
+        const Rounds r = measure(floor, onDesktop, runs, x, probe);
+        const Spread f = spread(r.floorStart), g = spread(r.gameStart);
+        const Spread fm = pick(r.floorMemory, &Memory::rss), gm = pick(r.gameMemory, &Memory::rss);
+        row(std::string("XDG_CURRENT_DESKTOP=") + desktop + ": first paint (ms); VmRSS (MiB)",
+            show(f) + "; " + show(fm), show(g) + "; " + show(gm),
+            ratio(g.median, f.median) + "; " + ratio(gm.median, fm.median), "<= 1.15x; <= 1.15x");
     }
 
     Started f = start(floor, x, probe);

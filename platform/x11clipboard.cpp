@@ -49,7 +49,54 @@ void saveWithTheManager(xcb_connection_t* connection) {
     xcb_flush(connection);
 }
 
+// Whether the X server knows `candidate` as an atom.
+bool isAtom(xcb_connection_t* connection, xcb_atom_t candidate) {
+    xcb_generic_error_t* error = nullptr;
+    const xcb::Reply<xcb_get_atom_name_reply_t> name(
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, candidate), &error));
+    std::free(error);
+    return name != nullptr;
+}
+
+// Refuses a request for the selection whose target or property is no atom;
+// whether it did.
+bool refuseIfNoAtom(xcb_connection_t* connection, const xcb_generic_event_t* event) {
+    if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+        return false;
+    const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+    if (isAtom(connection, request->target) &&
+        (request->property == XCB_NONE || isAtom(connection, request->property)))
+        return false;
+    xcb_selection_notify_event_t refusal{};
+    refusal.response_type = XCB_SELECTION_NOTIFY;
+    refusal.time = request->time;
+    refusal.requestor = request->requestor;
+    refusal.selection = request->selection;
+    refusal.target = request->target;
+    refusal.property = XCB_NONE;
+    // A requestor that is gone is no fault of ours: the error is dropped.
+    std::free(xcb_request_check(connection,
+                                xcb_send_event_checked(connection, 0, request->requestor,
+                                                       XCB_EVENT_MASK_NO_EVENT,
+                                                       reinterpret_cast<const char*>(&refusal))));
+    return true;
+}
+
 } // namespace
+
+void refuseRequestsForWhatIsNoAtom() {
+    // The offscreen platform offers the interface without a connection.
+    xcb_connection_t* connection = xcb::connection();
+    if (!connection)
+        return;
+    static const bool refusing = [connection] {
+        xcb::hear([connection](const xcb_generic_event_t* event) {
+            return refuseIfNoAtom(connection, event);
+        });
+        return true;
+    }();
+    (void)refusing;
+}
 
 void handTheClipboardOver() {
     xcb_connection_t* connection = xcb::connection();

@@ -9,3 +9,10 @@
 
 // After the event loop has ended, while the toolkit still answers requests.
 void handTheClipboardOver();
+
+// Another client may send the owner of a selection a request for a target, or
+// into a property, that is no atom at all (a request sent as an event, which
+// the X server does not look into). From now on such a request is refused, as
+// the selection protocol has it, before the toolkit, which would refuse it
+// too but print a complaint for each, sees it.
+void refuseRequestsForWhatIsNoAtom();

@@ -1,29 +1,40 @@
 #include "modal.h"
 
 #include "platform/placement.h"
+#include "platform/x11blocked.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 #include <qpa/qwindowsysteminterface_p.h>
 #include <utility>
 
 namespace {
 
-// Ends the dialog's own event loop when the dialog is hidden.
+// Ends the dialog's own event loop when the dialog has been hidden: looked at
+// once the event is handled, as a dialog hidden and shown again at once (to
+// bring it to the front, below) stays open.
 class HideWatcher : public QObject {
   public:
-    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    HideWatcher(QEventLoop& loop, QWidget* dialog) : loop_(loop), dialog_(dialog) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Hide)
-            loop_.quit();
+            QTimer::singleShot(0, this, [this] {
+                if (dialog_->isHidden())
+                    loop_.quit();
+            });
         return false;
     }
 
   private:
     QEventLoop& loop_;
+    QWidget* dialog_;
 };
 
 std::function<void()> firstShowing;
@@ -59,6 +70,54 @@ void dropActivationsOfHiddenWindows() {
     (void)installed;
 }
 
+// A window manager (or compositor) that lets a click raise and activate the
+// window a dialog blocks would leave the dialog behind it, out of sight, with
+// the keys going to a window that takes none: the dialog comes back to the
+// front and takes the focus, as a modal dialog does on the desktop the game
+// was made for. On X11 the toolkit passes the focus on to the dialog by
+// itself, but raises nothing, and its request for the focus may come too
+// late to count; so there a press on the blocked window brings the dialog
+// back. Elsewhere the blocked window's taking the focus does.
+class KeepInFront : public QObject {
+  public:
+    explicit KeepInFront(QWidget* dialog)
+        : dialog_(dialog), presses_(watchPressesOnBlockedWindows([this] { bringBack(); })) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeepInFront::focusMoved);
+    }
+
+  private:
+    void focusMoved(QWindow* now) {
+        if (!now || !dialog_ || dialog_->isHidden())
+            return;
+        const QWindow* own = dialog_->windowHandle();
+        if (QGuiApplication::modalWindow() != own)
+            return;
+        // The dialog's own windows (its context menu) may have the focus.
+        for (const QWindow* window = now; window; window = window->transientParent())
+            if (window == own)
+                return;
+        bringBack();
+    }
+
+    void bringBack() {
+        if (!dialog_ || dialog_->isHidden())
+            return;
+        if (QGuiApplication::platformName().startsWith("wayland")) {
+            // A compositor only marks a window that asks for the focus as
+            // urgent (sway does), and a Wayland window cannot raise itself:
+            // a window newly shown is put in front with the focus.
+            dialog_->hide();
+            dialog_->show();
+            return;
+        }
+        dialog_->raise();
+        dialog_->activateWindow();
+    }
+
+    QPointer<QWidget> dialog_;
+    std::unique_ptr<QObject> presses_;
+};
+
 } // namespace
 
 void beforeFirstModalShowing(std::function<void()> prepare) {
@@ -74,7 +133,8 @@ void showModally(QWidget* dialog) {
     placeForShowing(dialog, dialog->parentWidget());
     QWidget* const opener = QApplication::activeWindow();
     QEventLoop loop;
-    HideWatcher watcher(loop);
+    HideWatcher watcher(loop, dialog);
+    const KeepInFront inFront(dialog);
     dialog->installEventFilter(&watcher);
     // A dialog closed while iconified would otherwise ask to be mapped
     // iconified again, and the window manager would take its opener along.

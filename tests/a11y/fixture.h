@@ -12,8 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 inline AtspiRole roleOf(readable::Role role) {
@@ -55,7 +60,14 @@ class ScreenReader : public ::testing::Test {
   protected:
     void SetUp() override {
         connectToAccessibilityBus();
-        game_ = Child({ZARVEL_BINARY}, session->display(), {}, false, environment());
+        // What the game prints is kept, to be read by printed().
+        std::filesystem::create_directories(E2E_SHOTS);
+        printedTo_ = std::string(E2E_SHOTS) + "/a11y-" + std::to_string(getpid()) + ".printed";
+        const int printed =
+            open(printedTo_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        game_ = Child({ZARVEL_BINARY}, session->display(),
+                      {{printed, STDOUT_FILENO}, {printed, STDERR_FILENO}}, false, environment());
+        close(printed);
         // Ready once the main window holds its controls and has the focus.
         ASSERT_TRUE(pumpUntil([&] {
             application_ = applicationOf(game_.pid());
@@ -73,6 +85,12 @@ class ScreenReader : public ::testing::Test {
         EXPECT_EQ(game_.wait(0), -1) << "the game ended under the test";
         game_.kill();
         ASSERT_FALSE(game_.dumpedCore());
+    }
+
+    // What the game has printed so far, on stdout and stderr.
+    std::string printed() const {
+        std::ifstream file(printedTo_);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
     // What the game's environment has beyond the test's own: "NAME=value".
@@ -186,6 +204,7 @@ class ScreenReader : public ::testing::Test {
     }
 
     Child game_;
+    std::string printedTo_;
     Node application_, frame_, status_;
     std::map<std::string, Node> byName_; // the frame's children
     std::vector<Node> cells_;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -507,6 +508,73 @@ TEST(Desktops, KeysReachTheGameWhereNoWindowManagerHandsOutTheFocus) {
         x.x({"xdotool", "key", "space"}); // still on win
         EXPECT_TRUE(waitUntil([&] { return indicatorsOf(x, main) == "-"; }))
             << "the keys did not reach the game after the dialog";
+    }
+}
+
+// Whether one of two top-level windows stands above the other: as the window
+// manager stacks them, or without one, as the X server does.
+bool above(const XSession& x, const std::string& upper, const std::string& lower, bool managed) {
+    const auto hex = [](const std::string& id) {
+        std::ostringstream text;
+        text << "0x" << std::hex << std::stoul(id);
+        return text.str();
+    };
+    // The window manager's list runs from the bottom up; xwininfo's from the
+    // top down.
+    const std::string list = managed ? x.x({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"})
+                                     : x.x({"xwininfo", "-root", "-children"});
+    const auto at = [&](const std::string& id) {
+        const std::string name = hex(id);
+        for (size_t found = list.find(name); found != std::string::npos;
+             found = list.find(name, found + 1)) {
+            const size_t end = found + name.size();
+            if (end == list.size() || list[end] == ',' || list[end] == ' ' || list[end] == '\n')
+                return found;
+        }
+        return std::string::npos;
+    };
+    const size_t up = at(upper), down = at(lower);
+    return up != std::string::npos && down != std::string::npos &&
+           (managed ? up > down : up < down);
+}
+
+// A window manager that lets a click raise and focus the window a dialog
+// blocks (sway's Xwayland does; here the test raises and focuses it itself,
+// with no window manager at all, and clicks) leaves the dialog behind it: the
+// click brings the dialog back to the front with the focus, so that Enter
+// closes it. Under openbox, which keeps the dialog in front itself, the click
+// changes nothing.
+TEST(Desktops, AClickOnTheBlockedMainWindowBringsTheDialogToTheFront) {
+    XSession::Options none;
+    none.windowManager = WindowManager::none;
+    for (const XSession::Options& options : {none, XSession::Options()}) {
+        const bool managed = options.windowManager != WindowManager::none;
+        SCOPED_TRACE(managed ? "openbox" : "no window manager");
+        XSession x(options);
+        Child game({ZARVEL_BINARY}, x.display());
+        XWindow main;
+        ASSERT_TRUE(findWindow(x, mainTitle, main, 20, managed));
+        ASSERT_TRUE(waitUntil([&] { return indicatorsOf(x, main) == "1"; })) << "no first paint";
+        for (const auto& [command, title] :
+             {std::pair{layout::info, infoTitle}, std::pair{layout::help, helpTitle}}) {
+            SCOPED_TRACE(title);
+            clickIn(x, main, command.center());
+            XWindow dialog;
+            ASSERT_TRUE(findWindow(x, title, dialog, 20, managed));
+            ASSERT_TRUE(waitUntil([&] { return above(x, dialog.id, main.id, managed); }));
+            if (!managed)
+                x.x({"xdotool", "windowraise", main.id, "windowfocus", main.id});
+            clickIn(x, main, layout::inColumn(2));
+            EXPECT_TRUE(waitUntil([&] { return above(x, dialog.id, main.id, managed); }))
+                << "the dialog stayed behind the main window";
+            EXPECT_TRUE(waitUntil([&] {
+                return std::stoul(x.x({"xdotool", "getwindowfocus"})) == std::stoul(dialog.id);
+            })) << "the dialog did not get the focus";
+            x.x({"xdotool", "key", "Return"}); // OK has the focus
+            ASSERT_TRUE(windowGone(x, title, 20)) << "Enter did not close the dialog";
+        }
+        // The click on the blocked window dropped no ball.
+        EXPECT_EQ(screen::board(x.screenshot().copy(main.client)).substr(5 * 9), "........");
     }
 }
 

@@ -2,7 +2,9 @@
 // that does not answer, a session bus that has stopped, a clipboard manager
 // that hangs at the program's end, or one that takes the copied text; no
 // session bus at all. The program shows, plays and ends when told, whatever
-// they do, and prints nothing. Also: a dialog gives the main window's controls no X windows.
+// they do, and prints nothing. Also: a dialog gives the main window's controls
+// no X windows; on a GTK desktop the toolkit's theme plugin, which would bring
+// GTK along, is left out, while the desktop's double-click time still holds.
 #include "support/desktop.h"
 #include "support/layout.h"
 #include "support/screen.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstddef>
@@ -41,11 +44,13 @@ class Session : public ::testing::Test {
   protected:
     void SetUp() override { x_ = std::make_unique<XSession>(); }
 
-    void start(const std::vector<std::string>& environment) {
+    // `before` runs the game, as prlimit does.
+    void start(const std::vector<std::string>& environment, std::vector<std::string> before = {}) {
         QDir().mkpath(E2E_SHOTS);
         errors_ = std::string(E2E_SHOTS) + "/session-" + std::to_string(getpid()) + ".stderr";
         const int fd = open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        game_ = Child({ZARVEL_BINARY}, x_->display(), {{fd, STDERR_FILENO}}, false, environment);
+        before.push_back(ZARVEL_BINARY);
+        game_ = Child(before, x_->display(), {{fd, STDERR_FILENO}}, false, environment);
         close(fd);
     }
     std::string printed() const {
@@ -496,6 +501,136 @@ TEST_F(Session, AClipboardManagerThatAnswersEndsTheWaitWithItsAnswer) {
     EXPECT_EQ(printed(), "");
 }
 
+// Another client may send the owner of the clipboard requests of its own
+// making, which the X server does not look into: for targets and into
+// properties that are no atoms at all. Each is refused, as the selection
+// protocol has it, nothing is printed, and a proper request is still served.
+TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
+    start({});
+    ASSERT_TRUE(showsAndPlays());
+    ASSERT_NO_FATAL_FAILURE(copyTheAddress(*x_, main_));
+    xcb_connection_t* x = xcb_connect(x_->display().c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(x));
+    const auto atom = [&](const char* name) {
+        auto* reply =
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t clipboard = atom("CLIPBOARD"), text = atom("UTF8_STRING"),
+                     into = atom("ZARVEL_TEST_INTO");
+    auto* owner = xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, clipboard), nullptr);
+    ASSERT_TRUE(owner && owner->owner != XCB_NONE) << "nothing owns the clipboard";
+    const xcb_window_t game = owner->owner;
+    std::free(owner);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const xcb_window_t requestor = xcb_generate_id(x);
+    const uint32_t changes = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x, 0, requestor, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &changes);
+    const auto ask = [&](xcb_atom_t target, xcb_atom_t property) {
+        xcb_selection_request_event_t request{};
+        request.response_type = XCB_SELECTION_REQUEST;
+        request.owner = game;
+        request.requestor = requestor;
+        request.selection = clipboard;
+        request.target = target;
+        request.property = property;
+        request.time = XCB_CURRENT_TIME;
+        xcb_send_event(x, 0, game, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&request));
+    };
+    // Atoms are numbered from 1 as they are made: these are none.
+    const int asked = 300;
+    for (int i = 0; i < asked; ++i) {
+        const xcb_atom_t none = xcb_atom_t(0x1000000 + i);
+        ask(none, into);
+        ask(text, none);
+        ask(none, XCB_NONE);
+    }
+    ask(text, into);
+    xcb_flush(x);
+    int refused = 0, served = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
+                const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+                if (notify->property == XCB_NONE)
+                    ++refused;
+                else if (notify->target == text && notify->property == into)
+                    ++served;
+            }
+            std::free(event);
+        }
+        return refused + served == 3 * asked + 1;
+    })) << refused
+        << " refused, " << served << " served";
+    EXPECT_EQ(refused, 3 * asked);
+    EXPECT_EQ(served, 1);
+    xcb_disconnect(x);
+    EXPECT_TRUE(quits());
+    EXPECT_EQ(printed(), "");
+}
+
+// Both dialogs open and close, and the game ends when told.
+::testing::AssertionResult bothDialogsOpenAndClose(const XSession& x, const XWindow& main) {
+    for (const QRect& command : {layout::help, layout::info}) {
+        const std::string& title = command == layout::info ? infoTitle : helpTitle;
+        clickIn(x, main, command.center());
+        XWindow dialog;
+        if (!findWindow(x, title, dialog))
+            return ::testing::AssertionFailure() << title << " did not open";
+        xdo(x, {"key", "Return"});
+        if (!windowGone(x, title))
+            return ::testing::AssertionFailure() << title << " did not close";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Under limits of open files or address space that the game cannot live
+// with, it says so at once, in one line, and ends with status 1 (it aborted
+// as the help opened, or waited for ever for a thread that could not start);
+// at the floors it names it plays, with a screen reader listening.
+TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
+    // What the game is given open: what this process passes on, and the
+    // three it always has.
+    int given = 3;
+    for (int fd = 3; fd < 1024; ++fd) {
+        const int flags = fcntl(fd, F_GETFD);
+        given += flags >= 0 && !(flags & FD_CLOEXEC);
+    }
+    const int files = given + 7;
+    const struct {
+        std::string limit;
+        bool plays;
+    } cases[] = {
+        {"--nofile=" + std::to_string(files), true},
+        {"--nofile=" + std::to_string(files - 1), false},
+        {"--nofile=6", false},
+        {"--as=" + std::to_string(160 << 20), true},
+        {"--as=250000000", true}, // where the allocator's arenas took it all
+        {"--as=" + std::to_string((160 << 20) - 1024), false},
+        {"--as=" + std::to_string(100 << 20), false},
+    };
+    for (const auto& [limit, plays] : cases) {
+        SCOPED_TRACE(limit);
+        start({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}, {"prlimit", limit, "--"});
+        if (plays) {
+            EXPECT_TRUE(showsAndPlays());
+            EXPECT_TRUE(bothDialogsOpenAndClose(*x_, main_));
+            EXPECT_TRUE(quits());
+            EXPECT_EQ(printed(), "");
+        } else {
+            EXPECT_EQ(game_.wait(20), 1);
+            const std::string said = printed();
+            EXPECT_EQ(said.rfind("zarvel: cannot start: ", 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+        game_.kill();
+    }
+}
+
 // The toolkit gives every control of a window's owner an X window of its own
 // once a dialog's X window is asked for the wrong way; every window moved
 // over the game would then expose them all.
@@ -512,6 +647,122 @@ TEST_F(Session, ADialogGivesTheMainWindowNoWindowsOfItsControls) {
     const std::string tree = x_->x({"xwininfo", "-tree", "-id", main_.id});
     EXPECT_NE(tree.find("0 children."), std::string::npos) << tree;
     EXPECT_TRUE(quits());
+}
+
+// The settings manager of a desktop, publishing one integer setting for the
+// screen through XSETTINGS, as GNOME's and Xfce's daemons publish theirs.
+class SettingsManager {
+  public:
+    SettingsManager(const std::string& display, const std::string& name, std::int32_t value)
+        : connection_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(connection_))
+            throw std::runtime_error("cannot connect to " + display);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        xcb_create_window(connection_, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        // Little-endian: byte order, serial, one setting of type 0 (integer),
+        // its name padded to four bytes, its serial and its value.
+        std::string settings = {'\0', '\0', '\0', '\0'};
+        const auto card32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                settings += char(v >> (8 * i) & 0xff);
+        };
+        card32(7);
+        card32(1);
+        settings += {'\0', '\0', char(name.size() & 0xff), char(name.size() >> 8)};
+        settings += name + std::string((4 - name.size() % 4) % 4, '\0');
+        card32(0);
+        card32(std::uint32_t(value));
+        const xcb_atom_t property = atom("_XSETTINGS_SETTINGS");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, property, 8,
+                            std::uint32_t(settings.size()), settings.data());
+        xcb_set_selection_owner(connection_, window, atom("_XSETTINGS_S0"), XCB_CURRENT_TIME);
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    ~SettingsManager() { xcb_disconnect(connection_); }
+
+  private:
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    }
+
+    xcb_connection_t* connection_;
+};
+
+// Whether a library whose file name holds `name` is loaded into the process.
+bool loaded(pid_t pid, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The toolkit's GTK theme plugin doubles the time to the first paint and
+// brings GTK with its renderers, yet the game draws every pixel itself: on
+// every GTK desktop, as XDG_CURRENT_DESKTOP names it, it is left out, unless
+// the user asks for it.
+TEST_F(Session, AGtkDesktopsThemePluginIsLeftOutUnlessAskedFor) {
+    const struct {
+        const char* desktop;
+        const char* theme; // the user's QT_QPA_PLATFORMTHEME, if set
+        bool plugin;
+    } cases[] = {
+        {"GNOME", nullptr, false}, {"ubuntu:GNOME", nullptr, false}, {"XFCE", nullptr, false},
+        {"MATE", nullptr, false},  {"GNOME", "gtk3", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop) + (c.theme ? std::string(" with ") + c.theme : ""));
+        std::vector<std::string> environment = {"XDG_CURRENT_DESKTOP=" + std::string(c.desktop)};
+        if (c.theme)
+            environment.push_back("QT_QPA_PLATFORMTHEME=" + std::string(c.theme));
+        start(environment);
+        ASSERT_TRUE(showsAndPlays());
+        EXPECT_EQ(loaded(game_.pid(), "libqgtk3"), c.plugin);
+        EXPECT_EQ(loaded(game_.pid(), "libgtk-3"), c.plugin);
+        EXPECT_TRUE(quits());
+        EXPECT_EQ(printed(), "");
+    }
+}
+
+// The double-click time that the plugin would have taken from the desktop is
+// taken from its settings manager all the same: two clicks on a column 0.7 s
+// apart are a double click, one ball, where the desktop says 2 s, and two
+// clicks, two balls, where it says 0.2 s.
+TEST_F(Session, AGtkDesktopsDoubleClickTimeHolds) {
+    const struct {
+        std::int32_t milliseconds;
+        const char* fourth; // column 4 from the bottom, after both clicks
+    } cases[] = {{2000, "Y....."}, {200, "YB...."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.milliseconds) + " ms");
+        const SettingsManager manager(x_->display(), "Net/DoubleClickTime", c.milliseconds);
+        start({"XDG_CURRENT_DESKTOP=GNOME"});
+        ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
+        ASSERT_TRUE(waitUntil([&] { return screen::indicators(client()) == "1"; }));
+        clickIn(*x_, main_, layout::inColumn(4));
+        sleepFor(0.7);
+        clickIn(*x_, main_, layout::inColumn(4));
+        // A click far from the others is no double click: once its ball
+        // shows, both clicks before it have been handled.
+        clickIn(*x_, main_, layout::inColumn(7));
+        const auto column = [&](int n) {
+            std::string cells;
+            const std::string board = screen::board(client());
+            for (int row = 5; row >= 0; --row)
+                cells += board.at(row * 9 + n - 1);
+            return cells;
+        };
+        ASSERT_TRUE(waitUntil([&] { return column(7)[0] != '.'; }));
+        EXPECT_EQ(column(4), c.fourth);
+        EXPECT_TRUE(quits());
+    }
 }
 
 } // namespace

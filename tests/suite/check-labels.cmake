@@ -17,7 +17,7 @@ set(kinds
   "^e2e\\.~e2e~300"
   "^install\\.ReproduciblePackage$~package~900"
   "^install\\.~package~120"
-  "^wayland\\.~-~120"
+  "^wayland\\.~wayland~120"
   "^suite\\.~-~60")
 
 execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${BUILD}

@@ -119,12 +119,14 @@ class Answers : public QDBusVirtualObject {
     }
 
     // What a question about an action that is none answers: no name, no
-    // description, no key, and nothing done.
+    // description, no key, and nothing done. An object without the action
+    // interface has the call left to what refuses it.
     static QVariant outsideTheActions(QAccessibleInterface& object, const QDBusMessage& message) {
         const QString member = message.member();
-        if (message.signature() != "i" ||
-            inside(message.arguments()[0].toInt(),
-                   int(QAccessibleBridgeUtils::effectiveActionNames(&object).size())))
+        const int actions = int(QAccessibleBridgeUtils::effectiveActionNames(&object).size());
+        const bool hasActions = object.actionInterface() || actions > 0; // as the bridge lists it
+        if (message.signature() != "i" || !hasActions ||
+            inside(message.arguments()[0].toInt(), actions))
             return {};
         if (member == QLatin1String("DoAction"))
             return false;

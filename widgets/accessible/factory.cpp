@@ -3,9 +3,11 @@
 #include "widgets/accessible.h"
 
 #include "busanswers.h"
+#include "busgate.h"
 #include "celltable.h"
 #include "forms.h"
 #include "lateconnection.h"
+#include "rejoin.h"
 #include "statusline.h"
 #include "tabs.h"
 #include "texts.h"
@@ -49,6 +51,10 @@ void installAccessibleInterfaces() {
         QAccessible::installFactory(interfaceFor);
         passOnOnlyUpdatesOfTheTree();
         tellLateConnections();
+        // The gate stands before the bridge at once; the answers for what is
+        // outside the board stand before the gate, a turn of the loop later.
+        gateTheBridge();
         answerBeforeTheBridge();
+        rejoinRestartedBuses();
     });
 }

@@ -1,0 +1,191 @@
+#include "x11settings.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <xcb/xcb.h>
+
+namespace {
+
+template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// Reads the settings' fields in the byte order they were written in, and
+// never past their end.
+class Reader {
+  public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool skip(size_t count) {
+        if (count > bytes_.size() - at_)
+            return false;
+        at_ += count;
+        return true;
+    }
+    bool card8(std::uint8_t& value) {
+        if (at_ >= bytes_.size())
+            return false;
+        value = std::uint8_t(bytes_[at_++]);
+        return true;
+    }
+    bool card16(std::uint16_t& value) {
+        std::uint32_t wide = 0;
+        const bool read = number(2, wide);
+        value = std::uint16_t(wide);
+        return read;
+    }
+    bool card32(std::uint32_t& value) { return number(4, value); }
+    bool text(size_t length, std::string_view& value) {
+        if (length > bytes_.size() - at_)
+            return false;
+        value = bytes_.substr(at_, length);
+        at_ += length;
+        return true;
+    }
+    void bigEndian(bool big) { big_ = big; }
+
+  private:
+    bool number(size_t width, std::uint32_t& value) {
+        if (width > bytes_.size() - at_)
+            return false;
+        value = 0;
+        for (size_t i = 0; i < width; ++i) {
+            const std::uint32_t byte = std::uint8_t(bytes_[at_ + (big_ ? i : width - 1 - i)]);
+            value = value << 8 | byte;
+        }
+        at_ += width;
+        return true;
+    }
+
+    std::string_view bytes_;
+    size_t at_ = 0;
+    bool big_ = false;
+};
+
+// Names and strings are padded to a multiple of four bytes.
+size_t padded(size_t length) {
+    return (length + 3) / 4 * 4;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
+    XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data()),
+            nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The settings of the manager of the screen the program runs on, as bytes.
+std::string publishedSettings(xcb_connection_t* connection) {
+    char* host = nullptr;
+    int display = 0, screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen))
+        std::free(host);
+    const xcb_atom_t selection = atom(connection, "_XSETTINGS_S" + std::to_string(screen));
+    const xcb_atom_t settings = atom(connection, "_XSETTINGS_SETTINGS");
+    if (selection == XCB_ATOM_NONE || settings == XCB_ATOM_NONE)
+        return {};
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
+                                      nullptr),
+        &std::free);
+    if (!owner || owner->owner == XCB_NONE)
+        return {};
+    XcbReply<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, owner->owner, settings, settings, 0,
+                                                std::numeric_limits<std::uint32_t>::max() / 4),
+                               nullptr),
+        &std::free);
+    if (!property || property->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(property.get())),
+            size_t(xcb_get_property_value_length(property.get()))};
+}
+
+// The settings manager tells of a change by changing this property of its
+// window, which the toolkit watches.
+class SettingsChanges : public QAbstractNativeEventFilter {
+  public:
+    explicit SettingsChanges(xcb_atom_t settings) : settings_(settings) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        return type == "xcb_generic_event_t" &&
+               (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+               reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == settings_;
+    }
+
+  private:
+    xcb_atom_t settings_;
+};
+
+} // namespace
+
+std::optional<int> xSettingsInteger(std::string_view settings, std::string_view name) {
+    Reader read(settings);
+    std::uint8_t order = 0;
+    std::uint32_t count = 0;
+    if (!read.card8(order) || order > 1)
+        return std::nullopt;
+    read.bigEndian(order == 1);
+    if (!read.skip(3 + 4) || !read.card32(count))
+        return std::nullopt;
+    // Settings malformed anywhere are not trusted anywhere.
+    std::optional<int> integer;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint8_t type = 0;
+        std::uint16_t length = 0;
+        std::string_view found;
+        if (!read.card8(type) || !read.skip(1) || !read.card16(length) ||
+            !read.text(length, found) || !read.skip(padded(length) - length) || !read.skip(4))
+            return std::nullopt;
+        std::uint32_t value = 0;
+        switch (type) {
+        case 0: // an integer
+            if (!read.card32(value))
+                return std::nullopt;
+            if (found == name)
+                integer = int(std::int32_t(value));
+            break;
+        case 1: // a string
+            if (!read.card32(value) || !read.skip(padded(value)))
+                return std::nullopt;
+            break;
+        case 2: // a colour: four 16-bit channels
+            if (!read.skip(8))
+                return std::nullopt;
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return integer;
+}
+
+std::optional<int> desktopDoubleClickTime() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) // the offscreen platform answers, with no connection
+        return std::nullopt;
+    const auto time = xSettingsInteger(publishedSettings(x11->connection()), "Net/DoubleClickTime");
+    if (time && *time > 0)
+        return time;
+    return std::nullopt;
+}
+
+void keepTheStartSettings() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform offers the interface without a connection.
+    if (!x11 || !x11->connection())
+        return;
+    const xcb_atom_t settings = atom(x11->connection(), "_XSETTINGS_SETTINGS");
+    if (settings == XCB_ATOM_NONE)
+        return;
+    static SettingsChanges changes(settings);
+    qApp->installNativeEventFilter(&changes);
+}
