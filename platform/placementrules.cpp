@@ -18,17 +18,17 @@ Time WindowManagerHabits::frameWait() const {
 }
 
 QPoint PlacementRules::showing(const QRect& monitor, QSize size, std::optional<QMargins> told) {
-    if (left_) {
+    if (whereLeft_) {
         centring_ = false;
-        return *left_;
+        return *whereLeft_;
     }
     if (told) {
-        told_ = told;
+        toldFrame_ = told;
         habits_.frameTold(*told);
     }
     monitor_ = monitor;
-    asked_ = centredFrame(monitor_, size.grownBy(told_.value_or(habits_.likelyFrame())));
-    centring_ = !told_; // until the window manager tells the frame
+    asked_ = centredFrame(monitor_, size.grownBy(toldFrame_.value_or(habits_.likelyFrame())));
+    centring_ = !toldFrame_; // until the window manager tells the frame
     return asked_;
 }
 
@@ -49,7 +49,7 @@ std::optional<Move> PlacementRules::moved(const Look& look) {
 }
 
 std::optional<Move> PlacementRules::frameTold(QMargins frame, const Look& look) {
-    told_ = frame;
+    toldFrame_ = frame;
     habits_.frameTold(frame);
     const auto move = settle(look);
     remember(look);
@@ -80,7 +80,7 @@ std::optional<Move> PlacementRules::settle(const Look& look) {
     centring_ = false;
     // A window manager that tells no frames may take any place asked for a
     // shown window for its client area's, whatever the gravity says.
-    if (told_)
+    if (toldFrame_)
         return Move{Move::Of::frame, centred};
     return Move{Move::Of::client, centred + corner};
 }
@@ -93,15 +93,15 @@ void PlacementRules::remember(const Look& look) {
         return;
     const auto frame = knownFrame(look);
     if (frame && look.client)
-        left_ = *look.client - QPoint(frame->left(), frame->top());
+        whereLeft_ = *look.client - QPoint(frame->left(), frame->top());
 }
 
 // The frame as told, or else, from a window manager that never tells frames,
 // as the window tree shows it now: read anew each time, as i3 may first hold
 // a window in a frame that it changes afterwards.
 std::optional<QMargins> PlacementRules::knownFrame(const Look& look) const {
-    if (told_ || look.windowManagerTellsFrames)
-        return told_;
+    if (toldFrame_ || look.windowManagerTellsFrames)
+        return toldFrame_;
     return look.inTree;
 }
 

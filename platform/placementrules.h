@@ -66,7 +66,7 @@ class PlacementRules {
     // is centred on `monitor`, with the frame told in time (none: not told,
     // and the likely frame stands in for it); later where it was left.
     QPoint showing(const QRect& monitor, QSize size, std::optional<QMargins> told);
-    bool hasBeenLeft() const { return left_.has_value(); }
+    bool hasBeenLeft() const { return whereLeft_.has_value(); }
 
     void shown() { shown_ = true; }
     void hidden() { shown_ = exposed_ = false; }
@@ -76,7 +76,7 @@ class PlacementRules {
     bool looks() const { return shown_; }
     // Whether that look needs the window tree's frame.
     bool readsTree(bool windowManagerTellsFrames) const {
-        return !told_ && !windowManagerTellsFrames;
+        return !toldFrame_ && !windowManagerTellsFrames;
     }
 
     // The window manager shows the window framed, for the first time since
@@ -88,7 +88,7 @@ class PlacementRules {
     void closing(const Look& look) { remember(look); }
 
     // Where the frame stood when the window was last seen shown.
-    std::optional<QPoint> left() const { return left_; }
+    std::optional<QPoint> whereLeft() const { return whereLeft_; }
     // Whether a frame told later may still centre the window again.
     bool centring() const { return centring_; }
 
@@ -101,11 +101,11 @@ class PlacementRules {
     std::optional<QMargins> knownFrame(const Look& look) const;
 
     WindowManagerHabits& habits_;
-    std::optional<QPoint> left_;   // where the frame stood while last shown
-    std::optional<QMargins> told_; // the frame as the window manager last told it
-    QRect monitor_;                // that of the first showing
-    QPoint asked_;                 // where the frame was asked to stand at first
-    bool centring_ = false;        // the first showing, until the frame is told
+    std::optional<QPoint> whereLeft_;   // where the frame stood while last shown
+    std::optional<QMargins> toldFrame_; // the frame as the window manager last told it
+    QRect monitor_;                     // that of the first showing
+    QPoint asked_;                      // where the frame was asked to stand at first
+    bool centring_ = false;             // the first showing, until the frame is told
     bool shown_ = false;
     bool exposed_ = false; // framed and shown by the window manager
     Time exposedAt_{0};
