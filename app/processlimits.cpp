@@ -1,6 +1,5 @@
 #include "processlimits.h"
 
-#include <QSemaphore>
 #include <QString>
 #include <QThreadPool>
 #include <cstdio>
@@ -91,13 +90,12 @@ std::optional<int> startTheDrawingThread() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setExpiryTimeout(-1);
     pool->setMaxThreadCount(1);
-    QSemaphore ran;
     const QtMessageHandler previous = qInstallMessageHandler(threadMessages);
-    pool->start([&ran] { ran.release(); });
+    // A thread that cannot be made is told of at once; one that was made
+    // needs no waiting for.
+    pool->start([] {});
     qInstallMessageHandler(previous);
-    // A thread that was started runs at once, on a loaded machine within
-    // a second.
-    if (!threadFailed && ran.tryAcquire(1, 20000))
+    if (!threadFailed)
         return std::nullopt;
     // The toolkit would wait at the end for the thread it thinks it started.
     say("cannot start: no thread can be started (ulimit -v or ulimit -u too low)");

@@ -601,18 +601,24 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
         given += flags >= 0 && !(flags & FD_CLOEXEC);
     }
     const int files = given + 7;
-    const struct {
+    struct Case {
         std::string limit;
         bool plays;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"--nofile=" + std::to_string(files), true},
         {"--nofile=" + std::to_string(files - 1), false},
         {"--nofile=6", false},
-        {"--as=" + std::to_string(160 << 20), true},
-        {"--as=250000000", true}, // where the allocator's arenas took it all
-        {"--as=" + std::to_string((160 << 20) - 1024), false},
-        {"--as=" + std::to_string(100 << 20), false},
     };
+#ifndef __SANITIZE_ADDRESS__ // its shadow memory alone takes terabytes of address space
+    cases.insert(cases.end(),
+                 {
+                     {"--as=" + std::to_string(160 << 20), true},
+                     {"--as=250000000", true}, // where the allocator's arenas took it all
+                     {"--as=" + std::to_string((160 << 20) - 1024), false},
+                     {"--as=" + std::to_string(100 << 20), false},
+                 });
+#endif
     for (const auto& [limit, plays] : cases) {
         SCOPED_TRACE(limit);
         start({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}, {"prlimit", limit, "--"});
@@ -720,8 +726,14 @@ TEST_F(Session, AGtkDesktopsThemePluginIsLeftOutUnlessAskedFor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.desktop) + (c.theme ? std::string(" with ") + c.theme : ""));
         std::vector<std::string> environment = {"XDG_CURRENT_DESKTOP=" + std::string(c.desktop)};
-        if (c.theme)
+        if (c.theme) {
             environment.push_back("QT_QPA_PLATFORMTHEME=" + std::string(c.theme));
+            // What GTK keeps to the end is known by GTK's frames, which only
+            // the slow unwinder finds (tests/lsan.supp).
+            const char* set = std::getenv("ASAN_OPTIONS");
+            environment.push_back(std::string("ASAN_OPTIONS=") +
+                                  (set ? std::string(set) + ":" : "") + "fast_unwind_on_malloc=0");
+        }
         start(environment);
         ASSERT_TRUE(showsAndPlays());
         EXPECT_EQ(loaded(game_.pid(), "libqgtk3"), c.plugin);

@@ -11,6 +11,7 @@ set(kinds
   "^window\\.(LongRun\\.|Fixed/RandomPlaySeeds\\.)~-~120"
   "^window\\.~-~30"
   "^x11\\.~e2e~120"
+  "^a11y\\.Bus\\.~a11y,e2e~300"
   "^a11y\\.~a11y,e2e~120"
   "^e2e\\.Matrix/~e2e,wm~300"
   "^e2e\\.DesktopSoak\\.Long$~e2e~0"

@@ -205,7 +205,8 @@ class MapWatch {
     if (!watch.ok())
         return ::testing::AssertionFailure() << "cannot watch the display";
     std::atomic<xcb_window_t> seen = XCB_WINDOW_NONE;
-    std::thread watcher([&] {
+    // Joined however open() ends, by a throw too.
+    std::jthread watcher([&] {
         seen = watch.mapped(title, 20);
         if (seen != XCB_WINDOW_NONE)
             kill(program, SIGSTOP);
