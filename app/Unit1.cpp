@@ -4,11 +4,11 @@
 #include "dialogs/Unit3.h"
 #include "game/wincheck.h"
 #include "layout.h"
+#include "platform/placement.h"
 #include "screenreader.h"
 #include "widgets/builtin.h"
 #include "widgets/modal.h"
 #include "widgets/picture.h"
-#include "widgets/placement.h"
 #include "widgets/pushbutton.h"
 
 TForm1* Form1 = nullptr;
@@ -80,7 +80,8 @@ void TForm1::createControls() {
     connect(check, &QAbstractButton::clicked, this, &TForm1::checkClick);
     connect(win, &QAbstractButton::clicked, this, &TForm1::winClick);
     check->setFocus(); // the first tab stop, focused when the window is first activated
-    screenReader_ = new ScreenReaderView(this);
+    screenReader_ = new ScreenReaderView(
+        {this, &board_, columnAreas_, {Image18, Image21, Image20, Image19}, {check, win}});
 }
 
 void TForm1::createBoard() {
@@ -89,9 +90,9 @@ void TForm1::createBoard() {
         rods[k] = new Picture(this, QString("Image%1").arg(k + 1), {8 + 56 * k, 56}, rod);
 
     for (const ColumnArea& entry : columnAreas) {
-        const QRect area(columnLeft(entry.column), 48, 49, 297);
-        Picture* picture = new Picture(this, entry.name, area);
+        Picture* picture = new Picture(this, entry.name, columnAreaOf(entry.column));
         this->*entry.area = picture;
+        columnAreas_[size_t(entry.column - 1)] = picture;
         connect(picture, &Picture::clicked, this, entry.handler);
     }
 
@@ -130,18 +131,8 @@ Picture* TForm1::ballPicture(Ball ball, Cell cell) {
     return balls_.at(ball, cell);
 }
 
-int TForm1::columnServedBy(const Picture* area) const {
-    for (const ColumnArea& entry : columnAreas)
-        if (this->*entry.area == area)
-            return entry.column;
-    return 0;
-}
-
 Picture* TForm1::columnArea(int column) const {
-    for (const ColumnArea& entry : columnAreas)
-        if (entry.column == column)
-            return this->*entry.area;
-    return nullptr;
+    return columnAreas_.at(size_t(column - 1));
 }
 
 // Brings every picture in line with the board state. Only pictures whose flag
@@ -156,36 +147,36 @@ void TForm1::showBoard() {
     screenReader_->boardChanged();
 }
 
-void TForm1::dropInColumnOf(const Picture* area) {
-    const int column = columnServedBy(area);
+void TForm1::dropInColumn(int column) {
     screenReader_->columnClicked(column, game::drop(board_, column));
     showBoard();
     check->click(); // the win check runs after every click on a column
 }
 
+// Each column's handler names the column its click area serves (columnAreas).
 void TForm1::Image10Click() {
-    dropInColumnOf(Image10);
+    dropInColumn(3);
 }
 void TForm1::Image11Click() {
-    dropInColumnOf(Image11);
+    dropInColumn(4);
 }
 void TForm1::Image12Click() {
-    dropInColumnOf(Image12);
+    dropInColumn(1);
 }
 void TForm1::Image13Click() {
-    dropInColumnOf(Image13);
+    dropInColumn(5);
 }
 void TForm1::Image14Click() {
-    dropInColumnOf(Image14);
+    dropInColumn(2);
 }
 void TForm1::Image15Click() {
-    dropInColumnOf(Image15);
+    dropInColumn(6);
 }
 void TForm1::Image16Click() {
-    dropInColumnOf(Image16);
+    dropInColumn(7);
 }
 void TForm1::Image17Click() {
-    dropInColumnOf(Image17);
+    dropInColumn(8);
 }
 
 void TForm1::checkClick() {

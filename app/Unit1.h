@@ -28,10 +28,12 @@ class TForm1 : public Form {
     Picture *Image18 = nullptr, *Image19 = nullptr, *Image20 = nullptr, *Image21 = nullptr;
     OffscreenButton *check = nullptr, *win = nullptr;
 
-    // The picture of one cell that shows the given ball (not Ball::none).
+    // Test hook: the picture of one cell that shows the given ball (not
+    // Ball::none).
     Picture* ballPicture(game::Ball ball, game::Cell cell);
-    // The click area of a column, 1 to 8.
+    // Test hook: the click area of a column, 1 to 8.
     Picture* columnArea(int column) const;
+    // Test hook: the board state.
     const game::Board& board() const { return board_; }
 
   public slots:
@@ -56,12 +58,12 @@ class TForm1 : public Form {
     void createCommands();
     void createBallPictures();
     void paintEvent(QPaintEvent*) override;
-    int columnServedBy(const Picture* area) const;
-    void dropInColumnOf(const Picture* area);
+    void dropInColumn(int column);
     void showBoard();
 
     game::Board board_;
     BallPictures balls_;
+    std::array<Picture*, game::columns> columnAreas_{}; // by column, 1 first
     ScreenReaderView* screenReader_ = nullptr;
 };
 

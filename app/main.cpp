@@ -1,8 +1,8 @@
+#include "platform/platform.h"
+#include "platform/session.h"
+#include "platform/x11clipboard.h"
 #include "processlimits.h"
-#include "platform.h"
-#include "session.h"
 #include "startup.h"
-#include "widgets/x11clipboard.h"
 
 #include <QApplication>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "screenreader.h"
 
-#include "Unit1.h"
 #include "layout.h"
 #include "readout.h"
 #include "widgets/accessible.h"
 #include "widgets/accessible/celltable.h"
 #include "widgets/accessible/statusline.h"
+#include "widgets/form.h"
 #include "widgets/picture.h"
 #include "widgets/pushbutton.h"
 
@@ -20,27 +20,26 @@ game::Cell cellAt(int row, int column) {
 
 } // namespace
 
-ScreenReaderView::ScreenReaderView(TForm1* form)
-    : QObject(form), form_(form), status_(new StatusLine(form, {0, 0, form->width(), 48}, [form] {
-          return readState(form->board());
-      })) {
+ScreenReaderView::ScreenReaderView(const MainWindowParts& parts)
+    : QObject(parts.window), parts_(parts),
+      status_(new StatusLine(parts.window, {0, 0, parts.window->width(), bandHeight},
+                             [this] { return readState(board()); })) {
+    Form* form = parts.window;
     CellTable::Cells cells;
     cells.rows = game::rows;
     cells.columns = game::columns;
     cells.area = [](int row, int column) {
-        return QRect(cellPosition(cellAt(row, column)), QSize(47, 47));
+        return QRect(cellPosition(cellAt(row, column)), QSize(ballSide, ballSide));
     };
-    cells.name = [form](int row, int column) {
-        return readCell(form->board(), cellAt(row, column));
-    };
+    cells.name = [this](int row, int column) { return readCell(board(), cellAt(row, column)); };
     cells.description = [](int row, int column) { return readPlace(cellAt(row, column)); };
     cells.rowName = [](int row) { return readRow(game::rows - row); };
     cells.columnName = [](int column) { return readColumn(column + 1); };
     // In the margin left of the board, level with the row's balls.
     cells.rowHeaderArea = [](int row) {
-        return QRect(0, cellPosition(cellAt(row, 0)).y(), columnLeft(1), 47);
+        return QRect(0, cellPosition(cellAt(row, 0)).y(), columnLeft(1), ballSide);
     };
-    cells.press = [form](int, int column) { form->columnArea(column + 1)->press(); };
+    cells.press = [this](int, int column) { columnArea(column + 1)->press(); };
     cells_ = new CellTable(form, readBoard(), std::move(cells));
 
     for (const ReadControl& read : readControls) {
@@ -51,16 +50,16 @@ ScreenReaderView::ScreenReaderView(TForm1* form)
     }
     std::vector<QObject*> children{status_};
     for (int column = 1; column <= game::columns; ++column) {
-        Picture* area = form->columnArea(column);
-        area->readName = [form, column] { return readColumnButton(form->board(), column); };
+        Picture* area = columnArea(column);
+        area->readName = [this, column] { return readColumnButton(board(), column); };
         toldColumns_[size_t(column - 1)] = area->readName();
         connect(area, &Picture::clickRefused, this, [this] { status_->tell(readPressAtRest()); });
         children.push_back(area);
     }
     children.push_back(cells_);
-    for (Picture* command : {form->Image18, form->Image21, form->Image20, form->Image19})
+    for (Picture* command : parts.commands)
         children.push_back(command);
-    for (OffscreenButton* button : {form->check, form->win}) {
+    for (OffscreenButton* button : parts.focusButtons) {
         button->description = [this] { return lastNews(); };
         children.push_back(button);
     }
@@ -71,7 +70,7 @@ ScreenReaderView::ScreenReaderView(TForm1* form)
 // telling would move the first one's ball.
 void ScreenReaderView::columnClicked(int column, bool placed) {
     if (QAccessible::isActive())
-        moves_ << readMove(form_->board(), column, placed);
+        moves_ << readMove(board(), column, placed);
 }
 
 void ScreenReaderView::boardChanged() {
@@ -82,25 +81,25 @@ void ScreenReaderView::boardChanged() {
 }
 
 QString ScreenReaderView::lastNews() const {
-    return news_.isEmpty() ? readState(form_->board()) + '.' : news_;
+    return news_.isEmpty() ? readState(board()) + '.' : news_;
 }
 
 void ScreenReaderView::tellChanges() {
     due_ = false;
-    moves_ << readState(form_->board()) + '.';
+    moves_ << readState(board()) + '.';
     news_ = moves_.join(' ');
     moves_.clear();
     tell(status_, QAccessible::NameChanged);
     status_->tell(news_);
     cells_->tellChangedCells();
     tellRenamedColumns();
-    tell(form_->check, QAccessible::DescriptionChanged);
-    tell(form_->win, QAccessible::DescriptionChanged);
+    for (OffscreenButton* button : parts_.focusButtons)
+        tell(button, QAccessible::DescriptionChanged);
 }
 
 void ScreenReaderView::tellRenamedColumns() {
     for (int column = 1; column <= game::columns; ++column) {
-        Picture* area = form_->columnArea(column);
+        Picture* area = columnArea(column);
         QString now = area->readName();
         if (now == toldColumns_[size_t(column - 1)])
             continue;

@@ -8,19 +8,35 @@
 // last told, in order.
 #pragma once
 
+#include "game/board.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 class CellTable;
+class Form;
+class OffscreenButton;
+class Picture;
 class StatusLine;
-class TForm1;
+
+// What the view reads of the main window: its board, the click area of each
+// column (column 1 first), the commands in the order they are read, and the
+// two buttons beyond the edge, which hold the keyboard focus.
+struct MainWindowParts {
+    Form* window;
+    const game::Board* board;
+    std::array<Picture*, game::columns> columns;
+    std::vector<Picture*> commands;
+    std::array<OffscreenButton*, 2> focusButtons;
+};
 
 class ScreenReaderView : public QObject {
   public:
     // Over the main window, once its controls are made.
-    explicit ScreenReaderView(TForm1* form);
+    explicit ScreenReaderView(const MainWindowParts& parts);
 
     // A click on `column` was handled; `placed` says whether a ball fell.
     void columnClicked(int column, bool placed);
@@ -36,11 +52,14 @@ class ScreenReaderView : public QObject {
     // focus describe them, so that a screen reader speaks each move.
     QString lastNews() const;
 
-    TForm1* form_;
+    const game::Board& board() const { return *parts_.board; }
+    Picture* columnArea(int column) const { return parts_.columns[size_t(column - 1)]; }
+
+    MainWindowParts parts_;
     StatusLine* status_;
     CellTable* cells_;
     QStringList moves_; // since the last telling, while one listens
     bool due_ = false;
     QString news_;
-    std::array<QString, 8> toldColumns_; // each column's name as last told
+    std::array<QString, game::columns> toldColumns_; // each column's name as last told
 };

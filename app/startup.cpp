@@ -3,15 +3,15 @@
 #include "Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
-#include "platform.h"
+#include "platform/placement.h"
+#include "platform/platform.h"
+#include "platform/x11clipboard.h"
+#include "platform/x11lostwindows.h"
+#include "platform/x11settings.h"
 #include "version.h"
 #include "widgets/accessible.h"
 #include "widgets/form.h"
 #include "widgets/modal.h"
-#include "widgets/placement.h"
-#include "widgets/x11clipboard.h"
-#include "widgets/x11lostwindows.h"
-#include "widgets/x11settings.h"
 
 #include <QApplication>
 #include <cerrno>
@@ -24,7 +24,13 @@
 // loaded as the first dialog opens: start-up does not wait for them.
 void setUpForAllWindows() {
     installAccessibleInterfaces();
-    closeFormsDestroyedFromOutside();
+    // A form whose window is destroyed from outside is closed as if by its
+    // close box: a dialog ends its modal showing and opens anew next time,
+    // with its page and place; the main window ends the program with status 0.
+    whenDestroyedFromOutside([](QWidget* window) {
+        if (auto* form = qobject_cast<Form*>(window))
+            form->closeLostWindow();
+    });
     refuseRequestsForWhatIsNoAtom();
     keepTheStartSettings();
     beforeFirstModalShowing(useGermanToolkitTexts);

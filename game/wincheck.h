@@ -34,6 +34,8 @@ template <typename RunEndOfGame> void checkLines(Board& board, RunEndOfGame&& ru
     }
 }
 
+// Test hook (the rules' tests and benchmarks): the win check with the
+// end-of-game display run at once.
 inline void checkLines(Board& board) {
     checkLines(board, [&board] { endOfGame(board); });
 }

@@ -29,7 +29,7 @@ int takeNumber(QByteArrayView& rest) {
     return value;
 }
 
-QPixmap readPpm(const QString& path) {
+QPixmap loadPpm(const QString& path) {
     const QResource resource(path);
     QByteArrayView rest(resource.data(), resource.size());
     if (resource.compressionAlgorithm() != QResource::NoCompression || !takePrefix(rest, "P6"))
@@ -45,8 +45,8 @@ QPixmap readPpm(const QString& path) {
     return QPixmap::fromImage(QImage(pixels, width, height, 3 * width, QImage::Format_RGB888));
 }
 
-QPixmap read(const QString& path) {
-    return path.endsWith(".ppm") ? readPpm(path) : QPixmap(path);
+QPixmap load(const QString& path) {
+    return path.endsWith(".ppm") ? loadPpm(path) : QPixmap(path);
 }
 
 bool sharpScreen() {
@@ -59,17 +59,17 @@ QPixmap builtInPicture(const char* path) {
     const QString plain = QString::fromLatin1(path);
     if (sharpScreen()) {
         const int dot = int(plain.lastIndexOf('.'));
-        QPixmap sharp = read(plain.left(dot) + "@2x" + plain.mid(dot));
+        QPixmap sharp = load(plain.left(dot) + "@2x" + plain.mid(dot));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    return read(plain);
+    return load(plain);
 }
 
 QIcon builtInIcon(const char* path) {
-    QIcon icon(read(QString::fromLatin1(path)));
+    QIcon icon(load(QString::fromLatin1(path)));
     if (sharpScreen())
         icon.addPixmap(builtInPicture(path));
     return icon;

@@ -1,7 +1,7 @@
 #include "modal.h"
 
-#include "placement.h"
-#include "x11blocked.h"
+#include "platform/placement.h"
+#include "platform/x11blocked.h"
 
 #include <QApplication>
 #include <QEvent>

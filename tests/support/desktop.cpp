@@ -1,6 +1,6 @@
 #include "desktop.h"
 
-#include "widgets/placement.h"
+#include "centred.h"
 
 #include <atomic>
 #include <cctype>
@@ -73,8 +73,7 @@ void dragByCaption(const XSession& x, const XWindow& window, QPoint by) {
 }
 
 bool centredIn(const XWindow& window, const QRect& area) {
-    const QRect frame = window.frameRect();
-    return frame.topLeft() == centredFramePosition(area, frame.size());
+    return ::centredIn(window.frameRect(), area);
 }
 
 namespace {

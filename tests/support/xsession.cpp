@@ -618,52 +618,39 @@ std::string exactTitle(const std::string& title) {
         .toStdString();
 }
 
-// The frame window that the window manager has put around a window: its
-// ancestor just below the root, with the frame window's own border.
-std::optional<QMargins> frameInTree(const std::string& display, const std::string& id) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const auto done = [connection](std::optional<QMargins> frame) {
-        xcb_disconnect(connection);
-        return frame;
-    };
-    if (xcb_connection_has_error(connection))
-        return done(std::nullopt);
-    const auto window = xcb_window_t(std::stoul(id));
-    xcb_window_t frame = window;
-    for (;;) {
-        auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr);
-        if (!tree)
-            return done(std::nullopt);
-        const bool top = tree->parent == tree->root;
-        const xcb_window_t parent = tree->parent;
-        std::free(tree);
-        if (top)
-            break;
-        frame = parent;
-    }
-    if (frame == window)
-        return done(std::nullopt);
-    auto* offset = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, frame, 0, 0), nullptr);
-    auto* outer = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
-    auto* inner = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    std::optional<QMargins> margins;
-    if (offset && outer && inner) {
-        const int border = outer->border_width;
-        const int left = offset->dst_x + border, top = offset->dst_y + border;
-        margins = QMargins(left, top, outer->width + 2 * border - inner->width - left,
-                           outer->height + 2 * border - inner->height - top);
-    }
-    std::free(offset);
-    std::free(outer);
-    std::free(inner);
-    return done(margins);
-}
-
 int field(const std::string& text, const char* name) {
     const QRegularExpression re(QString("%1:\\s*(-?\\d+)").arg(name));
     const auto match = re.match(QString::fromStdString(text));
     return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// The frame window that the window manager has put around a window, as
+// xwininfo shows the window tree: the window's ancestor just below the root,
+// and how far its outer edges, border included, stand from the client's.
+std::optional<QMargins> frameInTree(const XSession& session, const std::string& id,
+                                    const QRect& client) {
+    const QRegularExpression parent("Parent window id: (0x[0-9a-f]+)");
+    std::string frame = id, root;
+    for (;;) {
+        const QString tree = QString::fromStdString(session.x({"xwininfo", "-tree", "-id", frame}));
+        const auto up = parent.match(tree);
+        const auto top = QRegularExpression("Root window id: (0x[0-9a-f]+)").match(tree);
+        if (!up.hasMatch() || !top.hasMatch())
+            return std::nullopt;
+        if (up.captured(1) == top.captured(1))
+            break;
+        frame = up.captured(1).toStdString();
+    }
+    if (frame == id)
+        return std::nullopt; // not framed (yet)
+    const std::string info = session.x({"xwininfo", "-id", frame});
+    const int border = field(info, "Border width");
+    // xwininfo's corner is inside the border.
+    const QRect outer(field(info, "Absolute upper-left X") - border,
+                      field(info, "Absolute upper-left Y") - border,
+                      field(info, "Width") + 2 * border, field(info, "Height") + 2 * border);
+    return QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                    outer.right() - client.right(), outer.bottom() - client.bottom());
 }
 
 } // namespace
@@ -710,7 +697,7 @@ bool findWindow(const XSession& session, const std::string& title, XWindow& wind
             }
             if (session.windowManager() != WindowManager::i3)
                 return false;
-            const auto tree = frameInTree(session.display(), window.id);
+            const auto tree = frameInTree(session, window.id, window.client);
             window.frame = tree.value_or(QMargins());
             return tree.has_value();
         },

@@ -1,8 +1,8 @@
 // The help and info dialogs, opened from the main window and driven with key
 // and mouse events sent to their own window.
+#include "support/centred.h"
 #include "version.h"
 #include "widgets/modal.h"
-#include "widgets/placement.h"
 #include "widgets/tabbednotebook.h"
 #include "window_fixture.h"
 
@@ -427,8 +427,8 @@ TEST_F(Dialogs, FirstOpeningIsCentredWithOkFocusedAndEnterCloses) {
             EXPECT_EQ(QApplication::activeModalWidget(), dialog);
             EXPECT_EQ(focus(), ok);
             const QRect screen = dialog->screen()->geometry();
-            EXPECT_EQ(dialog->frameGeometry().topLeft(),
-                      centredFramePosition(screen, dialog->frameGeometry().size()));
+            EXPECT_TRUE(centredIn(dialog->frameGeometry(), screen))
+                << "frame at " << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y();
             keyTo(dialog, Qt::Key_Return);
             EXPECT_FALSE(dialog->isVisible()) << "Enter on OK closes";
         });

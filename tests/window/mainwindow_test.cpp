@@ -1,6 +1,6 @@
 // The main window as it stands after start-up, and whole games played on it
 // with the mouse.
-#include "widgets/placement.h"
+#include "platform/placement.h"
 #include "window_fixture.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // double-click time is found among settings of every type, in either byte
 // order, and settings cut short or malformed give nothing, never a read past
 // their end.
-#include "widgets/x11settings.h"
+#include "platform/x11settings.h"
 
 #include <gtest/gtest.h>
 

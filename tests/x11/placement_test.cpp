@@ -5,10 +5,10 @@
 #include "app/startup.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "platform/placement.h"
+#include "platform/x11frame.h"
 #include "support/desktop.h"
 #include "support/xmain.h"
-#include "widgets/placement.h"
-#include "widgets/x11frame.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -128,6 +128,20 @@ TEST(FrameInTree, CountsTheFrameWindowsBorder) {
     xcb_reparent_window(x, id, screen->root, 0, 0);
     xcb_destroy_window(x, frame);
     xcb_flush(x);
+}
+
+// The window manager's list of what it supports is the program's until
+// another window manager replaces it: then the new list counts, as soon as
+// its news has come.
+TEST_F(Placement, TheSupportedListOfANewWindowManagerCounts) {
+    ASSERT_TRUE(windowManagerTellsFrames());
+    session->killWindowManager();
+    // What a window manager that tells no frames leaves on the root window.
+    session->x({"xprop", "-root", "-f", "_NET_SUPPORTED", "32a", "-set", "_NET_SUPPORTED",
+                "_NET_WM_NAME"});
+    EXPECT_TRUE(eventually([] { return !windowManagerTellsFrames(); }));
+    session->restartWindowManager();
+    EXPECT_TRUE(eventually([] { return windowManagerTellsFrames(); }));
 }
 
 // With a window manager that answers late, the main window still paints

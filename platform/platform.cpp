@@ -1,6 +1,6 @@
 #include "platform.h"
 
-#include "widgets/x11settings.h"
+#include "x11settings.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>

@@ -1,5 +1,7 @@
 #include "devicepixels.h"
 
+#include "toolkitbehaviour.h"
+
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -20,7 +22,8 @@ QRect deviceGeometry(const QWidget* window) {
 
 // The frame's place goes to the window manager with north-west gravity, which
 // every window manager reads as the place of the frame's outer corner (some
-// read no other).
+// read no other): the toolkit sends that gravity for a window placed by its
+// frame position (toolkitbehaviour.h).
 void moveFrameTo(QWidget* window, QPoint frame) {
     window->createWinId();
     QWindow* handle = window->windowHandle();
@@ -36,7 +39,8 @@ void moveFrameTo(QWidget* window, QPoint frame) {
     platform->setGeometry(device);
 }
 
-// With static gravity, which names the client area's own place.
+// With static gravity, which names the client area's own place: the toolkit
+// sends it for a window placed by its geometry (toolkitbehaviour.h).
 void moveClientTo(QWidget* window, QPoint client) {
     QWindow* handle = window->windowHandle();
     QPlatformWindow* platform = handle->handle();

@@ -1,19 +1,15 @@
 #include "x11settings.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
+#include "xcb.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
-#include <xcb/xcb.h>
 
 namespace {
-
-template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // Reads the settings' fields in the byte order they were written in, and
 // never past their end.
@@ -72,58 +68,27 @@ size_t padded(size_t length) {
     return (length + 3) / 4 * 4;
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data()),
-            nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // The settings of the manager of the screen the program runs on, as bytes.
 std::string publishedSettings(xcb_connection_t* connection) {
     char* host = nullptr;
     int display = 0, screen = 0;
     if (xcb_parse_display(nullptr, &host, &display, &screen))
         std::free(host);
-    const xcb_atom_t selection = atom(connection, "_XSETTINGS_S" + std::to_string(screen));
-    const xcb_atom_t settings = atom(connection, "_XSETTINGS_SETTINGS");
+    const std::string owned = "_XSETTINGS_S" + std::to_string(screen);
+    const auto names = xcb::atoms({owned.c_str(), "_XSETTINGS_SETTINGS"});
+    const xcb_atom_t selection = names.at(0), settings = names.at(1);
     if (selection == XCB_ATOM_NONE || settings == XCB_ATOM_NONE)
         return {};
-    XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
-                                      nullptr),
-        &std::free);
+    const xcb::Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr));
     if (!owner || owner->owner == XCB_NONE)
         return {};
-    XcbReply<xcb_get_property_reply_t> property(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, owner->owner, settings, settings, 0,
-                                                std::numeric_limits<std::uint32_t>::max() / 4),
-                               nullptr),
-        &std::free);
+    const auto property = xcb::property(owner->owner, settings, settings);
     if (!property || property->format != 8)
         return {};
     return {static_cast<const char*>(xcb_get_property_value(property.get())),
             size_t(xcb_get_property_value_length(property.get()))};
 }
-
-// The settings manager tells of a change by changing this property of its
-// window, which the toolkit watches.
-class SettingsChanges : public QAbstractNativeEventFilter {
-  public:
-    explicit SettingsChanges(xcb_atom_t settings) : settings_(settings) {}
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        return type == "xcb_generic_event_t" &&
-               (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-               reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == settings_;
-    }
-
-  private:
-    xcb_atom_t settings_;
-};
 
 } // namespace
 
@@ -169,23 +134,29 @@ std::optional<int> xSettingsInteger(std::string_view settings, std::string_view 
 }
 
 std::optional<int> desktopDoubleClickTime() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) // the offscreen platform answers, with no connection
+    xcb_connection_t* connection = xcb::connection(); // none offscreen
+    if (!connection)
         return std::nullopt;
-    const auto time = xSettingsInteger(publishedSettings(x11->connection()), "Net/DoubleClickTime");
+    const auto time = xSettingsInteger(publishedSettings(connection), "Net/DoubleClickTime");
     if (time && *time > 0)
         return time;
     return std::nullopt;
 }
 
 void keepTheStartSettings() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform offers the interface without a connection.
-    if (!x11 || !x11->connection())
+    if (!xcb::connection()) // none offscreen
         return;
-    const xcb_atom_t settings = atom(x11->connection(), "_XSETTINGS_SETTINGS");
+    const xcb_atom_t settings = xcb::atom("_XSETTINGS_SETTINGS");
     if (settings == XCB_ATOM_NONE)
         return;
-    static SettingsChanges changes(settings);
-    qApp->installNativeEventFilter(&changes);
+    // The settings manager tells of a change by changing this property of
+    // its window, which the toolkit watches: the toolkit is not to hear it.
+    static const bool kept = [settings] {
+        xcb::hear([settings](const xcb_generic_event_t* event) {
+            return (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                   reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == settings;
+        });
+        return true;
+    }();
+    (void)kept;
 }

@@ -1,48 +1,41 @@
 #include "x11blocked.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
+#include "xcb.h"
+
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <xcb/xcb.h>
 
 namespace {
 
-class BlockedPresses : public QObject, public QAbstractNativeEventFilter {
+class BlockedPresses : public QObject {
   public:
     BlockedPresses(std::function<void()> pressed, xcb_connection_t* connection)
         : pressed_(std::move(pressed)) {
         // The input extension's number on this server, asked once.
         static const std::uint8_t input = [connection] {
             const char name[] = "XInputExtension";
-            auto* reply = xcb_query_extension_reply(
-                connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
-            const std::uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
-            std::free(reply);
-            return opcode;
+            const xcb::Reply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+                connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr));
+            return std::uint8_t(reply && reply->present ? reply->major_opcode : 0);
         }();
         input_ = input;
-        qApp->installNativeEventFilter(this);
+        listener_ = xcb::hear([this](const xcb_generic_event_t* event) { return heard(event); });
     }
-    ~BlockedPresses() override { qApp->removeNativeEventFilter(this); }
+    ~BlockedPresses() override { xcb::stopHearing(listener_); }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  private:
+    bool heard(const xcb_generic_event_t* event) {
         const auto window = pressedWindow(event);
         if (window && blocked(*window))
             QTimer::singleShot(0, this, [this] { pressed_(); });
         return false;
     }
 
-  private:
     // The window that a mouse button was pressed on: the toolkit hears the
     // mouse through the X input extension where the server has it, else
     // through the core events.
@@ -82,13 +75,14 @@ class BlockedPresses : public QObject, public QAbstractNativeEventFilter {
 
     std::function<void()> pressed_;
     std::uint8_t input_ = 0;
+    int listener_ = 0;
 };
 
 } // namespace
 
 std::unique_ptr<QObject> watchPressesOnBlockedWindows(std::function<void()> pressed) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) // the offscreen platform answers, with no connection
+    xcb_connection_t* connection = xcb::connection(); // none offscreen
+    if (!connection)
         return nullptr;
-    return std::make_unique<BlockedPresses>(std::move(pressed), x11->connection());
+    return std::make_unique<BlockedPresses>(std::move(pressed), connection);
 }

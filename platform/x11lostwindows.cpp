@@ -1,0 +1,56 @@
+#include "x11lostwindows.h"
+
+#include "xcb.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+class DestroyedFromOutside {
+  public:
+    explicit DestroyedFromOutside(std::function<void(QWidget*)> lost) : lost_(std::move(lost)) {}
+
+    // Whether the toolkit is to ignore the event.
+    bool heard(const xcb_generic_event_t* event) {
+        if (event->response_type == 0) // an error: the toolkit's requests to a lost window
+            return isLost(reinterpret_cast<const xcb_generic_error_t*>(event)->resource_id);
+        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
+            const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (QWidget* window = xcb::topLevelOf(destroyed->window)) {
+                lostIds_.push_back(destroyed->window);
+                QTimer::singleShot(0, window, [this, window = QPointer<QWidget>(window)] {
+                    if (window)
+                        lost_(window);
+                });
+            }
+        }
+        return false;
+    }
+
+  private:
+    bool isLost(std::uint32_t resource) const {
+        return std::find(lostIds_.begin(), lostIds_.end(), resource) != lostIds_.end();
+    }
+
+    std::function<void(QWidget*)> lost_;
+    // The ids of lost windows stay unused for the life of the connection.
+    std::vector<xcb_window_t> lostIds_;
+};
+
+} // namespace
+
+void whenDestroyedFromOutside(std::function<void(QWidget* window)> lost) {
+    static std::once_flag installed;
+    std::call_once(installed, [&lost] {
+        if (!xcb::connection())
+            return;
+        static DestroyedFromOutside watch(std::move(lost));
+        xcb::hear([](const xcb_generic_event_t* event) { return watch.heard(event); });
+    });
+}
