@@ -37,7 +37,7 @@ struct Interface {
     std::vector<Property> properties;
 };
 
-// The interfaces of the AT-SPI specification.
+// The interfaces as AT-SPI defines them.
 const std::vector<Interface>& atspi() {
     static const std::vector<Interface> all = {
         {"org.a11y.atspi.Accessible",
