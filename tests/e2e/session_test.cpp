@@ -8,6 +8,7 @@
 #include "support/desktop.h"
 #include "support/layout.h"
 #include "support/screen.h"
+#include "support/xatom.h"
 #include "support/xsession.h"
 
 #include <QDir>
@@ -389,13 +390,7 @@ class ClipboardManager {
     }
 
   private:
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    }
+    xcb_atom_t atom(const char* name) { return atomNamed(connection_, name); }
 
     void serve() {
         const xcb_atom_t saveTargets = atom("SAVE_TARGETS"), clipboard = atom("CLIPBOARD"),
@@ -511,13 +506,7 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
     ASSERT_NO_FATAL_FAILURE(copyTheAddress(*x_, main_));
     xcb_connection_t* x = xcb_connect(x_->display().c_str(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(x));
-    const auto atom = [&](const char* name) {
-        auto* reply =
-            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
+    const auto atom = [&](const char* name) { return atomNamed(x, name); };
     const xcb_atom_t clipboard = atom("CLIPBOARD"), text = atom("UTF8_STRING"),
                      into = atom("ZARVEL_TEST_INTO");
     auto* owner = xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, clipboard), nullptr);
@@ -690,13 +679,7 @@ class SettingsManager {
     ~SettingsManager() { xcb_disconnect(connection_); }
 
   private:
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    }
+    xcb_atom_t atom(const char* name) { return atomNamed(connection_, name); }
 
     xcb_connection_t* connection_;
 };

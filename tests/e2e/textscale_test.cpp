@@ -5,6 +5,7 @@
 #include "support/desktop.h"
 #include "support/layout.h"
 #include "support/screen.h"
+#include "support/xatom.h"
 #include "support/xsession.h"
 
 #include <gtest/gtest.h>
@@ -72,13 +73,7 @@ class SettingsManager {
     }
 
   private:
-    xcb_atom_t atom(const char* name) {
-        auto* reply =
-            xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    }
+    xcb_atom_t atom(const char* name) { return atomNamed(x_, name); }
 
     xcb_connection_t* x_;
     xcb_window_t window_ = 0;

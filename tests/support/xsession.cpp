@@ -1,5 +1,7 @@
 #include "xsession.h"
 
+#include "xatom.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 
@@ -561,13 +563,7 @@ void sendMessage(const std::string& display, const std::string& id, const char* 
         xcb_disconnect(connection);
         throw std::runtime_error("cannot connect to " + display);
     }
-    auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
+    auto atom = [connection](const char* name) { return atomNamed(connection, name); };
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
