@@ -1,5 +1,7 @@
 #include "busanswers.h"
 
+#include "bridge.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDBusArgument>
@@ -141,8 +143,7 @@ class Answers : public QDBusVirtualObject {
 
 // Once the bridge answers on the bus, these answers come before it.
 void standBeforeTheBridge() {
-    auto* bridge = dynamic_cast<QSpiAccessibleBridge*>(
-        QGuiApplicationPrivate::platformIntegration()->accessibility());
+    QSpiAccessibleBridge* bridge = toolkitBridge();
     if (!bridge)
         return;
     QDBusConnection bus = bridge->dBusConnection();

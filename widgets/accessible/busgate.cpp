@@ -1,5 +1,7 @@
 #include "busgate.h"
 
+#include "bridge.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDBusArgument>
@@ -357,8 +359,7 @@ class Gate : public QDBusVirtualObject {
 // before the bridge puts what answers for it there (which then finds the
 // place taken); or, if the bridge came first, in its stead.
 void standInFrontOfTheBridge() {
-    auto* bridge = dynamic_cast<QSpiAccessibleBridge*>(
-        QGuiApplicationPrivate::platformIntegration()->accessibility());
+    QSpiAccessibleBridge* bridge = toolkitBridge();
     if (!bridge)
         return;
     QDBusConnection bus = bridge->dBusConnection();

@@ -1,5 +1,7 @@
 #include "rejoin.h"
 
+#include "bridge.h"
+
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -29,17 +31,12 @@ template struct Reach<ItsConnection, &QSpiAccessibleBridge::dbusConnection>;
 const QString busService = QStringLiteral("org.a11y.Bus");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 
-QSpiAccessibleBridge* bridge() {
-    return dynamic_cast<QSpiAccessibleBridge*>(
-        QGuiApplicationPrivate::platformIntegration()->accessibility());
-}
-
 // What the bridge puts on a bus it joins, put on the new one: it connects
 // and becomes active again (the gate and what tells a late connection follow
 // from that), its cache and device event controller, and the application
 // embedded in the new registry.
 void join(const QString& address) {
-    QSpiAccessibleBridge* spi = bridge();
+    QSpiAccessibleBridge* spi = toolkitBridge();
     if (!spi || address.isEmpty())
         return;
     QDBusConnection::disconnectFromBus(QStringLiteral("a11y"));
@@ -68,7 +65,7 @@ void join(const QString& address) {
 // A new bus has come: if the bridge had joined one that has gone, its address
 // is asked for, without waiting for the answer.
 void busCame() {
-    QSpiAccessibleBridge* spi = bridge();
+    QSpiAccessibleBridge* spi = toolkitBridge();
     if (!spi)
         return;
     const QDBusConnection joined = spi->dBusConnection();
@@ -90,7 +87,7 @@ void busCame() {
 } // namespace
 
 void rejoinRestartedBuses() {
-    if (!bridge() || !QDBusConnection::sessionBus().isConnected())
+    if (!toolkitBridge() || !QDBusConnection::sessionBus().isConnected())
         return;
     auto* watcher = new QDBusServiceWatcher(busService, QDBusConnection::sessionBus(),
                                             QDBusServiceWatcher::WatchForRegistration, qApp);
