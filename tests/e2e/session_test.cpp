@@ -582,14 +582,19 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
 // as the help opened, or waited for ever for a thread that could not start);
 // at the floors it names it plays, with a screen reader listening.
 TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
-    // What the game is given open: what this process passes on, and the
-    // three it always has.
-    int given = 3;
-    for (int fd = 3; fd < 1024; ++fd) {
-        const int flags = fcntl(fd, F_GETFD);
-        given += flags >= 0 && !(flags & FD_CLOEXEC);
-    }
-    const int files = given + 7;
+    // The lowest limit it plays under: its three, what this process passes
+    // on below the limit (one above it takes no room), and the seven it opens.
+    const auto passedOnBelow = [](int limit) {
+        int passed = 0;
+        for (int fd = 3; fd < limit; ++fd) {
+            const int flags = fcntl(fd, F_GETFD);
+            passed += flags >= 0 && !(flags & FD_CLOEXEC);
+        }
+        return passed;
+    };
+    int files = 3 + 7;
+    while (3 + passedOnBelow(files) + 7 > files)
+        ++files;
     struct Case {
         std::string limit;
         bool plays;

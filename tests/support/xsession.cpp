@@ -48,7 +48,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display,
         _exit(127);
     for (const auto& [from, to] : fds)
         dup2(from, to);
-    const int devnull = open("/dev/null", O_RDONLY);
+    // Closed on exec, so that the program is given only its standard three
+    // and what this process passes on.
+    const int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     dup2(devnull, STDIN_FILENO);
     setDisplay(display, withoutDisplay);
     for (const std::string& setting : environment) {
