@@ -1,8 +1,9 @@
 #!/bin/bash
 # The tests run in a home of their own inside the build folder, with the XDG
-# folders, the runtime folder and the temporary folder in it, as the test
-# presets set them (make test, ctest --preset ...): what the tests start
-# inherits them, and writes nothing into the user's home or /tmp.
+# folders, the runtime folder and the temporary folder in it, as ctest sets
+# them when it reads the tests (make test, ctest --preset ..., a plain ctest):
+# what the tests start inherits them, and writes nothing into the user's home
+# or /tmp.
 set -uo pipefail
 home="$1/test-home"
 wrong=0
@@ -12,7 +13,7 @@ for setting in HOME=. XDG_CONFIG_HOME=.config XDG_CACHE_HOME=.cache XDG_DATA_HOM
     want="$(realpath -m "$home/${setting#*=}")"
     have="${!name:-}"
     if [ -z "$have" ] || [ "$(realpath -m "$have")" != "$want" ]; then
-        echo "$name is \"$have\", not $want (run the tests through a test preset)"
+        echo "$name is \"$have\", not $want"
         wrong=1
     elif [ ! -d "$have" ]; then
         echo "$name: there is no folder $have"
