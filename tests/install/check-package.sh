@@ -27,6 +27,8 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 grep -q libqt6widgets6 <<<"$depends" || { echo "no Qt dependency found"; status=1; }
 # The windows are placed through the toolkit's platform layer: its version.
 grep -q "qt6-base-abi (= " <<<"$depends" || { echo "no Qt ABI dependency"; status=1; }
+# The font the windows' texts are laid out to fit, where the desktop has none.
+grep -q "fonts-liberation" <<<"$depends" || { echo "no dependency on the windows' font"; status=1; }
 twice="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//' | sort | uniq -d)"
 [ -z "$twice" ] || { echo "dependencies named twice: $twice"; status=1; }
 [ "$(dpkg-deb -f "$deb" Homepage)" = https://www.molva-software.example ] ||
