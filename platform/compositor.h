@@ -19,7 +19,8 @@ struct Ways {
     bool placesAsOnX11 = false; // puts the main window and dialogs where it does on X11
 };
 
-// A connected stream socket to a local socket path (or abstract name), or -1.
+// A connected stream socket to a local socket path (or abstract name), not
+// blocking, or -1 with errno set: EAGAIN where the listener's queue is full.
 int connectTo(const std::string& path, bool abstract);
 
 // The name the kernel has for the program that made the listening end of a

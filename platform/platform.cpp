@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -75,9 +76,8 @@ int heldBackStderr = -1;
 // serves the game exactly under every compositor it was tried under.
 constexpr auto compositorWait = 2000us;
 
-// Whether an X server answers on DISPLAY: a local one takes connections on
-// its socket (by path or by abstract name); one on another host is taken at
-// its word.
+// Whether an X server answers on DISPLAY: a local one listens on its socket
+// (by path or by abstract name); one on another host is taken at its word.
 bool xServerThere() {
     const char* set = std::getenv("DISPLAY");
     const std::string display = set ? set : "";
@@ -97,6 +97,8 @@ bool xServerThere() {
             close(fd);
             return true;
         }
+        if (errno == EAGAIN) // there, and busy
+            return true;
     }
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -83,6 +84,26 @@ TEST(Compositor, TheProgramListeningOnTheSocketIsKnownWithoutAWordExchanged) {
         EXPECT_EQ(compositor::programListeningOn(fd), name);
         close(fd);
     }
+}
+
+// A compositor that accepts no connection while clients keep coming fills
+// its queue; the kernel then has a blocking connect wait until it accepts.
+TEST(Compositor, AListenerWithAFullQueueDoesNotHoldTheGameUp) {
+    const Listener listener("sway");
+    ASSERT_GT(listener.pid, 0);
+    std::vector<int> queued;
+    for (;;) {
+        const int fd = compositor::connectTo(listener.path, false);
+        if (fd < 0) {
+            EXPECT_EQ(errno, EAGAIN);
+            break;
+        }
+        queued.push_back(fd);
+        ASSERT_LT(queued.size(), 64u) << "the queue of 4 never filled";
+    }
+    EXPECT_GE(queued.size(), 4u);
+    for (const int fd : queued)
+        close(fd);
 }
 
 TEST(Compositor, TheCompositorsTheGameWasTriedUnderAreKnownByTheirPrograms) {
