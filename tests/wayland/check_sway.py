@@ -184,9 +184,7 @@ def main():
         check(printed == "", "the game printed: " + printed)
 
         reader = subprocess.run(
-            ["dbus-run-session", "--", "bash", "-c",
-             '"$1" & game=$!; "$2" "$game"; status=$?; kill "$game"; wait "$game"; exit "$status"',
-             "reader", zarvel, sys.argv[2]],
+            ["dbus-run-session", "--", sys.argv[2], zarvel],
             env=dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
             capture_output=True, text=True, timeout=100)
         check(reader.returncode == 0, "the screen reader's view: " + "\n".join(
