@@ -1,23 +1,18 @@
 #include "platform.h"
 
+#include "compositor.h"
 #include "x11settings.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <cerrno>
 #include <chrono>
-#include <cstddef>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -74,33 +69,15 @@ bool xcbChosen = false;
 int heldBackStderr = -1;
 
 // An idle compositor lists its globals within a millisecond; one busy on a
-// machine under heavy load (three headless sways beside the window tests)
-// took more than half a second. One that has not answered within this is
-// taken for one that does not answer, which the toolkit's Wayland client
-// would wait for at start for ever.
-constexpr auto compositorWait = 2000ms;
+// loaded machine may take half a second, and one that does not answer would
+// keep the toolkit's Wayland client waiting at start for ever. The game asks
+// only a compositor it does not know by its program, and waits no longer
+// than this: past it, where an X server is there, the game takes it, which
+// serves the game exactly under every compositor it was tried under.
+constexpr auto compositorWait = 2000us;
 
-// A connected stream socket to a local socket path, or -1.
-int connectTo(const std::string& path, bool abstract) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const size_t offset = abstract ? 1 : 0;
-    if (path.empty() || path.size() + offset >= sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const auto length =
-        socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Whether an X server answers on DISPLAY: a local one takes connections on
-// its socket (by path or by abstract name); one on another host is taken at
-// its word.
+// Whether an X server answers on DISPLAY: a local one listens on its socket
+// (by path or by abstract name); one on another host is taken at its word.
 bool xServerThere() {
     const char* set = std::getenv("DISPLAY");
     const std::string display = set ? set : "";
@@ -115,11 +92,13 @@ bool xServerThere() {
         return false;
     const std::string path = "/tmp/.X11-unix/X" + number;
     for (bool abstract : {true, false}) {
-        const int fd = connectTo(path, abstract);
+        const int fd = compositor::connectTo(path, abstract);
         if (fd >= 0) {
             close(fd);
             return true;
         }
+        if (errno == EAGAIN) // there, and busy
+            return true;
     }
     return false;
 }
@@ -134,74 +113,18 @@ std::string waylandSocket() {
     return runtime ? std::string(runtime) + "/" + name : std::string();
 }
 
-void put32(std::string& message, std::uint32_t value) {
-    message.append(reinterpret_cast<const char*>(&value), 4); // the host's byte order
-}
-
-// The interfaces of the globals a compositor offers, listed in one round
-// trip (the registry's globals, then the reply to a sync); none when it does
-// not answer within the wait.
-std::optional<std::vector<std::string>> globalsOf(const std::string& path) {
-    const int fd = connectTo(path, false);
+// The ways of the compositor on the socket, by the program listening on
+// it, or else by the globals it offers in time; nothing when neither tells.
+std::optional<compositor::Ways> waysOfCompositorOn(const std::string& path) {
+    const int fd = compositor::connectTo(path, false);
     if (fd < 0)
         return std::nullopt;
-    // wl_display (object 1): get_registry as object 2, then sync as object 3.
-    std::string ask;
-    for (const std::uint32_t opcode : {1u, 0u}) {
-        put32(ask, 1);
-        put32(ask, 12u << 16 | opcode);
-        put32(ask, opcode == 1 ? 2 : 3);
-    }
-    std::optional<std::vector<std::string>> globals;
-    if (send(fd, ask.data(), ask.size(), MSG_NOSIGNAL) == ssize_t(ask.size())) {
-        const auto deadline = std::chrono::steady_clock::now() + compositorWait;
-        std::string heard;
-        std::vector<std::string> found;
-        for (bool done = false; !done;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd ready{fd, POLLIN, 0};
-            char bytes[4096];
-            ssize_t got = 0;
-            if (left.count() < 0 || poll(&ready, 1, int(left.count()) + 1) != 1 ||
-                (got = read(fd, bytes, sizeof bytes)) <= 0)
-                break;
-            heard.append(bytes, size_t(got));
-            // Whole messages: object, size and opcode, then the arguments.
-            while (heard.size() >= 8 && !done) {
-                std::uint32_t object = 0, sizeAndOpcode = 0;
-                std::memcpy(&object, heard.data(), 4);
-                std::memcpy(&sizeAndOpcode, heard.data() + 4, 4);
-                const size_t size = sizeAndOpcode >> 16;
-                if (size < 8 || size % 4) {
-                    done = true; // not a compositor speaking
-                    found.clear();
-                    break;
-                }
-                if (heard.size() < size)
-                    break;
-                if (object == 3) { // the sync is answered: every global is told
-                    globals = found;
-                    done = true;
-                } else if (object == 2 && (sizeAndOpcode & 0xffff) == 0 && size >= 16) {
-                    std::uint32_t length = 0; // global: name, interface, version
-                    std::memcpy(&length, heard.data() + 12, 4);
-                    if (length > 0 && 16 + length <= size)
-                        found.emplace_back(heard.data() + 16, length - 1);
-                }
-                heard.erase(0, size);
-            }
-        }
-    }
+    auto ways = compositor::waysOfProgram(compositor::programListeningOn(fd));
+    if (!ways)
+        if (const auto globals = compositor::globalsOffered(fd, compositorWait))
+            ways = compositor::waysOfGlobals(*globals);
     close(fd);
-    return globals;
-}
-
-bool offers(const std::vector<std::string>& globals, std::string_view prefix) {
-    for (const std::string& global : globals)
-        if (std::string_view(global).substr(0, prefix.size()) == prefix)
-            return true;
-    return false;
+    return ways;
 }
 
 } // namespace
@@ -213,15 +136,12 @@ void chooseThePlatform() {
     const std::string wayland = waylandSocket();
     if (wayland.empty())
         return; // the toolkit's own choice: the X server
-    // Of the compositors the game was tried under, sway and kwin draw their
-    // own frame around a Wayland window (they offer xdg-decoration); only
-    // sway also places the game's windows natively as it does on its X
-    // server, while kwin (known by its plasma shell) natively places the
-    // dialogs elsewhere than asked. mutter and weston draw no frame for a
-    // Wayland window, and the toolkit's stand-in has a maximise button.
-    const auto globals = globalsOf(wayland);
-    const bool framesItself = globals && offers(*globals, "zxdg_decoration_manager_v1");
-    const bool placesAsOnX11 = framesItself && !offers(*globals, "org_kde_plasma_shell");
+    // Natively, a compositor that draws no frame has the toolkit's stand-in,
+    // with a maximise button, and one that places the game's windows
+    // otherwise than on X11 loses the game's layout.
+    const auto ways = waysOfCompositorOn(wayland);
+    const bool framesItself = ways && ways->framesItself;
+    const bool placesAsOnX11 = ways && ways->placesAsOnX11;
     if (!placesAsOnX11 && xServerThere()) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         xcbChosen = true;

@@ -5,7 +5,9 @@
 # place the windows where the game asks or draw no frame of their own, and
 # natively under sway, which places and frames them alike either way; there
 # without the toolkit's stand-in frame, so that the memory is the X11 run's.
-# A compositor that never answers does not hold the game up, an X server that
+# A compositor that never answers does not hold the game up, nor does one
+# stopped all through the game's choice, which the game knows by the program
+# listening on its socket and chooses for as when it answers; an X server that
 # does not let the game in has it start natively after all, the user's own
 # choice stands, and the game prints nothing. sway runs as an unprivileged
 # user (it refuses root), kwin_wayland from a copy of its binary (the
@@ -16,7 +18,9 @@ work="$(mktemp -d)"
 chmod 755 "$work"
 pids=""
 game=""
+stopped=""
 cleanup() {
+    [ -n "$stopped" ] && kill -CONT "$stopped" 2>/dev/null
     [ -n "$game" ] && kill "$game" 2>/dev/null
     # What dbus-run-session started (the bus, kwin) outlives it otherwise.
     for pid in $pids; do
@@ -81,10 +85,20 @@ for socket in "$XDG_RUNTIME_DIR/weston" "$XDG_RUNTIME_DIR/kwin" "$XDG_RUNTIME_DI
         fail "the compositor on $socket does not answer"
 done
 
+# The program listening on a socket, as the kernel tells it.
+listener() {
+    python3 -c 'import socket,struct,sys
+s=socket.socket(socket.AF_UNIX); s.connect(sys.argv[1])
+print(struct.unpack("3i", s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, 12))[0])' "$1"
+}
+
 # The game started with the given environment; prints the plugin it runs on
 # once it has shown its window, and its VmRSS one second later. Through xcb
 # it counts once its window is on the X server: a game that an X server
-# refused starts again natively, having loaded xcb first.
+# refused starts again natively, having loaded xcb first. A compositor
+# stopped for the run (as one too busy to answer) goes on once the game has
+# chosen: natively the toolkit waits for it then, through xcb the game is
+# already on the X server.
 onX() { DISPLAY="$x" xdotool search --name "ZARVEL" >/dev/null 2>&1; }
 run() {
     env "$@" "$zarvel" 2>"$work/game.err" &
@@ -101,6 +115,10 @@ run() {
         kill -0 "$game" 2>/dev/null || break
         sleep 0.05
     done
+    if [ -n "$stopped" ]; then
+        kill -CONT "$stopped"
+        stopped=""
+    fi
     sleep 1
     rss="$(awk '/^VmRSS/ { print $2 }' /proc/$game/status 2>/dev/null)"
     kill "$game" 2>/dev/null
@@ -113,9 +131,14 @@ run() {
 status=0
 onX11="$(run -u WAYLAND_DISPLAY DISPLAY="$x")"
 [ "${onX11%% *}" = libqxcb ] || fail "on X11 alone the game ran on ${onX11%% *}"
-while read -r what socket display platform expected; do
+while read -r what socket display platform expected stop; do
     [ "$display" = - ] && display=""
     [ "$platform" = - ] && platform=""
+    # Stopped all through the game's choice: the choice cannot wait for it.
+    if [ "$stop" = stopped ]; then
+        stopped="$(listener "$socket")" && [ -n "$stopped" ] || fail "$what: no one listens"
+        kill -STOP "$stopped"
+    fi
     got="$(run -u XAUTHORITY WAYLAND_DISPLAY="$socket" DISPLAY="$display" QT_QPA_PLATFORM="$platform")"
     plugin="${got%% *}"
     if [ "$plugin" != "$expected" ]; then
@@ -123,7 +146,7 @@ while read -r what socket display platform expected; do
         status=1
     fi
     # Natively under sway: the memory of the X11 run, without the stand-in frame.
-    if [ "$what" = "sway" ] && [ "$((${got##* } * 100))" -gt "$((${onX11##* } * 115))" ]; then
+    if [ "$what" = "sway" ] && [ -z "$stop" ] && [ "$((${got##* } * 100))" -gt "$((${onX11##* } * 115))" ]; then
         echo "$what: VmRSS ${got##* } kB natively against ${onX11##* } kB on X11"
         status=1
     fi
@@ -134,6 +157,10 @@ weston $XDG_RUNTIME_DIR/weston $x - libqxcb
 sway $sway/wayland-1 $x - libqwayland-generic
 sway-alone $sway/wayland-1 - - libqwayland-generic
 kwin-alone $XDG_RUNTIME_DIR/kwin - - libqwayland-generic
+mutter-stopped $XDG_RUNTIME_DIR/mutter $x - libqxcb stopped
+kwin-stopped $XDG_RUNTIME_DIR/kwin $x - libqxcb stopped
+weston-stopped $XDG_RUNTIME_DIR/weston $x - libqxcb stopped
+sway-stopped $sway/wayland-1 $x - libqwayland-generic stopped
 never-answers $XDG_RUNTIME_DIR/deaf $x - libqxcb
 locked-x-server $XDG_RUNTIME_DIR/weston $locked - libqwayland-generic
 asked-for-wayland $XDG_RUNTIME_DIR/weston $x wayland libqwayland-generic

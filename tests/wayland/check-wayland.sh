@@ -96,11 +96,7 @@ done
 printf '#!/bin/sh\nexec dbus-daemon --address=unix:dir="%s" "$@"\n' "$runtime" >"$runtime/bus"
 chmod +x "$runtime/bus"
 WAYLAND_DISPLAY="$seated" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    dbus-run-session --dbus-daemon="$runtime/bus" -- bash -c '
-    "$1" & game=$!
-    "$2" "$game"; status=$?
-    kill "$game"; wait "$game" 2>/dev/null
-    exit "$status"' reader "$zarvel" "$reader" 2>"$runtime/reader.log"
+    dbus-run-session --dbus-daemon="$runtime/bus" -- "$reader" "$zarvel" 2>"$runtime/reader.log"
 status=$?
 if [ "$status" -ne 0 ]; then
     grep -v "^dbus-daemon\|^SpiRegistry" "$runtime/reader.log"

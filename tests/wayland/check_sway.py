@@ -88,6 +88,14 @@ def main():
         def window(title):
             return next((w for w in windows() if w.get("name") == title), None)
 
+        def framed(title, focused=False):
+            # A window just mapped stands in the tree without its frame, and
+            # higher by the title bar's height, until sway has laid it out
+            # (a fifth of a second idle, longer under load); then it has
+            # sway's frame, where the toolkit's stand-in would leave none.
+            w = window(title)
+            return w if w and w["border"] == "normal" and (w["focused"] or not focused) else None
+
         def client(w):  # the client area's top left on the output
             return w["rect"]["x"] + w["window_rect"]["x"], w["rect"]["y"] + w["window_rect"]["y"]
 
@@ -103,16 +111,17 @@ def main():
         main_window = eventually(lambda: window(MAIN))
         if not check(main_window, "the main window never showed"):
             return
+        # sway's frame, not the toolkit's stand-in with its maximise button:
+        # its border and a title bar above the client area.
+        main_window = eventually(lambda: framed(MAIN)) or window(MAIN)
+        check(main_window["border"] == "normal", "sway drew no frame: " + main_window["border"])
         maps = open(f"/proc/{game.pid}/maps").read()
         check("libqwayland" in maps and "libqxcb" not in maps, "not on the Wayland platform")
         # What the toolkit's stand-in frame would need: EGL and the renderer's
         # LLVM, three times the memory of the whole game.
         check("libLLVM" not in maps, "LLVM was loaded for the stand-in frame")
-        # sway's frame, not the toolkit's stand-in with its maximise button:
-        # its border and a title bar above the client area; it
-        # puts a floating window's border box, without the title bar, in the
-        # middle of the output.
-        check(main_window["border"] == "normal", "sway drew no frame: " + main_window["border"])
+        # sway puts a floating window's border box, without the title bar, in
+        # the middle of the output.
         check(main_window["window_rect"]["width"] == 473 and
               main_window["window_rect"]["height"] == 348, "the client area is not 473 x 348")
         rect = main_window["rect"]
@@ -121,18 +130,19 @@ def main():
               f"the main window is not in the middle: {rect}")
 
         click(main_window, 269, 22)  # "Info"
-        info = eventually(lambda: (lambda w: w if w and w["focused"] else None)(window(INFO)))
+        info = eventually(lambda: framed(INFO, focused=True))
         if not check(info, "the info dialog did not open with the focus"):
             return
         # sway puts the dialog in the middle of the output too.
         rect = info["rect"]
         check(abs(rect["x"] - (WIDTH - rect["width"]) // 2) <= 1, f"info not in the middle: {rect}")
         click(main_window, 40, 200)  # on the blocked main window, beside the dialog
-        in_front = eventually(lambda: (lambda ws: ws[-1]["name"] == INFO and ws[-1]["focused"])(
-            windows()), 5)
+        # Shown anew, the dialog is laid out anew.
+        in_front = eventually(lambda: (lambda ws: ws[-1]["name"] == INFO and ws[-1]["focused"] and
+                                       ws[-1]["border"] == "normal")(windows()), 5)
         check(in_front, "the dialog did not come back in front with the focus: " +
               ", ".join(f'{w["name"]} focused={w["focused"]}' for w in windows()))
-        info = window(INFO)
+        info = framed(INFO)
         click(info, info["window_rect"]["width"] // 2, info["window_rect"]["height"] - 20)
         check(eventually(lambda: window(INFO) is None, 5), "OK did not close the dialog")
 
@@ -174,9 +184,7 @@ def main():
         check(printed == "", "the game printed: " + printed)
 
         reader = subprocess.run(
-            ["dbus-run-session", "--", "bash", "-c",
-             '"$1" & game=$!; "$2" "$game"; status=$?; kill "$game"; wait "$game"; exit "$status"',
-             "reader", zarvel, sys.argv[2]],
+            ["dbus-run-session", "--", sys.argv[2], zarvel],
             env=dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
             capture_output=True, text=True, timeout=100)
         check(reader.returncode == 0, "the screen reader's view: " + "\n".join(

@@ -1,12 +1,21 @@
 // The game on Wayland as a screen reader meets it, for check-wayland.sh: the
 // same frame as on X11, active once the compositor gives it the focus, its
 // columns pressed as on X11 and each move heard. Positions are the window's
-// own: a Wayland program is never told where its window stands.
+// own: a Wayland program is never told where its window stands. It starts
+// the game itself, once it listens: the toolkit's bridge asks which events
+// are listened to before it takes news of new listeners, so a listener that
+// comes between the two is never told anything.
 #include "atspi.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -15,15 +24,9 @@ int fail(const std::string& why) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2)
-        return fail("usage: wayland_reader PID");
-    const int pid = std::atoi(argv[1]);
-    connectToAccessibilityBus();
-    Listener screenReader(kindsAScreenReaderHears());
-    Listener shown({"object:state-changed:showing"});
+// What the screen reader finds of the game of this process, hearing it
+// through `shown`.
+int readTheGame(int pid, const Listener& shown) {
     Node frame;
     if (!pumpUntil([&] {
             frame = applicationOf(pid).child(0);
@@ -40,7 +43,31 @@ int main(int argc, char** argv) {
     if (!column.press())
         return fail("\"Spalte 1\" has no press action");
     const std::string news = "Gelb in Spalte 1, Reihe 1. Spieler 2 (Blau) ist am Zug.";
-    if (!pumpUntil([&] { return shown.heardFrom("object:state-changed:showing", news); }))
-        return fail("the move was not heard");
+    if (!pumpUntil([&] { return shown.heardFrom("object:state-changed:showing", news); })) {
+        std::string heard; // what was heard instead, to tell a move lost from one told otherwise
+        for (const Listener::Heard& event : shown.heard())
+            heard += " | " + event.type + " " + std::to_string(event.detail1) + ": " + event.source;
+        return fail("the move was not heard; heard" + (heard.empty() ? " nothing" : heard) +
+                    "; \"Spalte 1\" says \"" + column.name() + "\"");
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2)
+        return fail("usage: wayland_reader ZARVEL");
+    connectToAccessibilityBus();
+    // Registered before the game starts, kept until it has ended.
+    Listener screenReader(kindsAScreenReaderHears());
+    Listener shown({"object:state-changed:showing"});
+    pid_t game = 0;
+    char* const gameArguments[] = {argv[1], nullptr};
+    if (posix_spawn(&game, argv[1], nullptr, nullptr, gameArguments, environ) != 0)
+        return fail(std::string("cannot start ") + argv[1]);
+    const int status = readTheGame(game, shown);
+    kill(game, SIGTERM);
+    waitpid(game, nullptr, 0);
+    return status;
 }
