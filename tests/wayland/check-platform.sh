@@ -14,7 +14,11 @@
 # packaged one carries file capabilities that fail here).
 set -uo pipefail
 zarvel="$1"
-work="$(mktemp -d)"
+# sway runs as nobody, who must reach its folder: the tests' temporary folder
+# lies in the build folder, which may be in a home only its owner can enter.
+parent="${TMPDIR:-/tmp}"
+setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$parent" || parent=/tmp
+work="$(mktemp -d -p "$parent")"
 chmod 755 "$work"
 pids=""
 game=""

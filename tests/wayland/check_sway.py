@@ -47,7 +47,12 @@ def eventually(test, seconds=20):
 def main():
     zarvel = sys.argv[1]
     nobody = pwd.getpwnam("nobody")
-    work = tempfile.mkdtemp()
+    as_nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+    # sway runs as nobody, who must reach its folder: the tests' temporary
+    # folder lies in the build folder, which may be in a home only its owner
+    # can enter.
+    reachable = subprocess.run(as_nobody + ["test", "-x", tempfile.gettempdir()]).returncode == 0
+    work = tempfile.mkdtemp(dir=None if reachable else "/tmp")
     os.chmod(work, 0o755)
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
@@ -55,7 +60,6 @@ def main():
     config = os.path.join(work, "sway.conf")
     with open(config, "w") as out:
         out.write(f"output HEADLESS-1 resolution {WIDTH}x{HEIGHT}\nxwayland disable\n")
-    as_nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
     log = open(os.path.join(work, "sway.log"), "w")
     sway = subprocess.Popen(
         as_nobody + ["env", "-i", "HOME=" + runtime, "XDG_RUNTIME_DIR=" + runtime,
