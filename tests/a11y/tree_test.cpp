@@ -558,6 +558,28 @@ TEST_F(Tree, TheHelpDialogOpensSayingThePageItShows) {
     ASSERT_TRUE(closes(desktop::helpTitle));
 }
 
+// A window's activation is told only of the window that takes the focus,
+// and its deactivation only of the one that gives it up, as a dialog opens
+// and closes: a screen reader acts on such news, and the main window told
+// activated as a dialog takes the focus from it would have it move there.
+TEST_F(Tree, ADialogOpeningOrClosingIsToldOfTheWindowsTheFocusGoesBetween) {
+    for (const auto& [command, title] :
+         {std::pair{"Hilfe", desktop::helpTitle}, std::pair{"Info", desktop::infoTitle}}) {
+        for (const bool opening : {true, false}) {
+            const std::string gains = opening ? title : desktop::mainTitle;
+            const std::string loses = opening ? desktop::mainTitle : title;
+            Listener windows{{"window:activate", "window:deactivate"}};
+            ASSERT_TRUE(opening ? opens(command, title) : closes(title));
+            EXPECT_TRUE(pumpUntil([&] { return windows.heardFrom("window:activate", gains); }))
+                << gains << "'s activation unheard";
+            for (const Listener::Heard& event : windows.heard())
+                EXPECT_EQ(event.source, event.type == "window:activate" ? gains : loses)
+                    << event.type << (opening ? " as " : " as it closes ") << title
+                    << (opening ? " opens" : "");
+        }
+    }
+}
+
 // A German keyboard's dead keys compose "é" from ´ and e; the composed text
 // comes to the focused control as input-method text, which a read-only box
 // refuses as it refuses a key.
