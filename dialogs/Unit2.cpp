@@ -8,6 +8,7 @@
 
 #include <QScrollBar>
 #include <QTabBar>
+#include <array>
 
 TForm2* Form2 = nullptr;
 
@@ -46,6 +47,14 @@ ReadOnlyBox* addPage(TabbedNotebook* notebook, const char* caption, const char* 
     return box;
 }
 
+// What the help shows, for a screen reader to say as the dialog opens: the
+// current page and its text. (Opening a dialog, a screen reader reads its
+// labels, and the help has none: it reads the dialog's description.)
+QString shownPage(const ReadOnlyBox* page) {
+    const QString text = page->toPlainText().simplified();
+    return page->accessibleName() + ": " + (text.isEmpty() ? page->accessibleDescription() : text);
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* owner) : Form(owner, dialogFrame) {
@@ -65,6 +74,13 @@ void TForm2::createControls() {
     Memo4 = addPage(TabbedNotebook1, "MOLVA-Software", "Memo4", 73, "help-molva-software");
     // A screen reader reads the tabs, the current page's text, then OK.
     setAccessibleChildren({TabbedNotebook1->tabBar(), Memo1, Memo5, Memo3, Memo4, Button1});
+    const std::array<const ReadOnlyBox*, 4> pages{Memo1, Memo5, Memo3, Memo4};
+    const auto describe = [this, pages](int page) {
+        if (page >= 0 && page < int(pages.size()))
+            setAccessibleDescription(shownPage(pages[page]));
+    };
+    connect(TabbedNotebook1->tabBar(), &QTabBar::currentChanged, this, describe);
+    describe(TabbedNotebook1->currentIndex());
 }
 
 void TForm2::Button1Click() {

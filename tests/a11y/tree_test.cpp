@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -495,25 +496,88 @@ TEST_F(Tree, AnEditIsHeardOnceAsTheFocusComesAndGoes) {
     ASSERT_TRUE(closes(desktop::infoTitle));
 }
 
-// Opening a dialog, a screen reader speaks its name and the labels of three
-// words or more, from the top: the info dialog says all it shows above the
-// address, the version and the maker among it.
-TEST_F(Tree, TheInfoDialogOpensSayingAllItShows) {
-    ASSERT_TRUE(opens("Info", desktop::infoTitle));
+// What a screen reader speaks as a dialog opens, after its title: the labels
+// of three words or more that show, from the top, or, where there are none,
+// the dialog's description.
+std::string spokenOnOpening(const Node& dialog) {
     std::vector<std::pair<int, std::string>> spoken;
-    walk(window(desktop::infoTitle), [&](const Node&, const Node& child, int) {
+    walk(dialog, [&](const Node&, const Node& child, int) {
         const std::string name = child.name();
         const auto words = std::count(name.begin(), name.end(), ' ') + 1;
         if (child.role() == ATSPI_ROLE_LABEL && child.is(ATSPI_STATE_SHOWING) && words >= 3)
             spoken.push_back({child.extents().top(), name});
     });
+    if (spoken.empty())
+        return dialog.description();
     std::sort(spoken.begin(), spoken.end());
     std::string heard;
     for (const auto& [top, name] : spoken)
         heard += name + ". ";
-    EXPECT_EQ(heard, "ZARVEL Version " ZARVEL_VERSION
-                     ". ZARVEL wurde programmiert von MOLVA-Software GmbH. ");
+    return heard;
+}
+
+// A text as it is spoken: its words, one space between them.
+std::string words(const std::string& text) {
+    std::istringstream in(text);
+    std::string all, word;
+    while (in >> word)
+        all += (all.empty() ? "" : " ") + word;
+    return all;
+}
+
+// The info dialog says all it shows above the address, the version and the
+// maker among it.
+TEST_F(Tree, TheInfoDialogOpensSayingAllItShows) {
+    ASSERT_TRUE(opens("Info", desktop::infoTitle));
+    EXPECT_EQ(spokenOnOpening(window(desktop::infoTitle)),
+              "ZARVEL Version " ZARVEL_VERSION
+              ". ZARVEL wurde programmiert von MOLVA-Software GmbH. ");
     ASSERT_TRUE(closes(desktop::infoTitle));
+}
+
+// The help has no such labels: it says the page it shows, by its tab's
+// caption, and all of that page's text (or that the page is empty), for
+// every page, as told when a tab is chosen and when it opens again there.
+TEST_F(Tree, TheHelpDialogOpensSayingThePageItShows) {
+    ASSERT_TRUE(opens("Hilfe", desktop::helpTitle));
+    const Node help = window(desktop::helpTitle);
+    const Node tabs = help.find("Hilfeseiten", ATSPI_ROLE_PAGE_TAB_LIST);
+    ASSERT_EQ(tabs.childCount(), 4);
+    for (const int page : {1, 2, 3, 0}) {
+        const Node tab = tabs.child(page);
+        const Node box = help.find(tab.name(), ATSPI_ROLE_TEXT);
+        const std::string shown = words(box.text()).empty() ? box.description() : box.text();
+        const std::string expected = tab.name() + ": " + words(shown);
+        ASSERT_TRUE(tab.press());
+        EXPECT_TRUE(pumpUntil([&] { return spokenOnOpening(help) == expected; }))
+            << "with " << tab.name() << " chosen, says \"" << spokenOnOpening(help) << "\"";
+        ASSERT_TRUE(closes(desktop::helpTitle));
+        ASSERT_TRUE(opens("Hilfe", desktop::helpTitle));
+        EXPECT_EQ(spokenOnOpening(help), expected) << "opened again at " << tab.name();
+    }
+    ASSERT_TRUE(closes(desktop::helpTitle));
+}
+
+// A window's activation is told only of the window that takes the focus,
+// and its deactivation only of the one that gives it up, as a dialog opens
+// and closes: a screen reader acts on such news, and the main window told
+// activated as a dialog takes the focus from it would have it move there.
+TEST_F(Tree, ADialogOpeningOrClosingIsToldOfTheWindowsTheFocusGoesBetween) {
+    for (const auto& [command, title] :
+         {std::pair{"Hilfe", desktop::helpTitle}, std::pair{"Info", desktop::infoTitle}}) {
+        for (const bool opening : {true, false}) {
+            const std::string gains = opening ? title : desktop::mainTitle;
+            const std::string loses = opening ? desktop::mainTitle : title;
+            Listener windows{{"window:activate", "window:deactivate"}};
+            ASSERT_TRUE(opening ? opens(command, title) : closes(title));
+            EXPECT_TRUE(pumpUntil([&] { return windows.heardFrom("window:activate", gains); }))
+                << gains << "'s activation unheard";
+            for (const Listener::Heard& event : windows.heard())
+                EXPECT_EQ(event.source, event.type == "window:activate" ? gains : loses)
+                    << event.type << (opening ? " as " : " as it closes ") << title
+                    << (opening ? " opens" : "");
+        }
+    }
 }
 
 // A German keyboard's dead keys compose "é" from ´ and e; the composed text

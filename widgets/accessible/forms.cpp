@@ -5,9 +5,21 @@
 #include "widgets/picture.h"
 #include "widgets/pushbutton.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <algorithm>
 
 namespace {
+
+// Whether the window has the window system's focus, itself or by a popup of
+// its own (a context menu).
+bool hasTheFocus(const QWidget* window) {
+    const QWindow* focus = QGuiApplication::focusWindow();
+    while (focus && focus->type() == Qt::Popup && focus->transientParent())
+        focus = focus->transientParent();
+    return focus && focus == window->windowHandle();
+}
 
 // A window: the main window is a frame, the help and info windows modal
 // dialogs. (Modal whether shown or not: the toolkit's bridge has no way to
@@ -19,9 +31,15 @@ class FormInterface : public QAccessibleWidget {
         : QAccessibleWidget(form, form->windowType() == Qt::Dialog ? QAccessible::Dialog
                                                                    : QAccessible::Window) {}
 
+    // Active while it has the focus. The toolkit tells a screen reader that
+    // a frame's activation changed as the focus leaves or enters it, before
+    // it makes the next window the active one: read as the toolkit keeps it,
+    // the main window would be told activated just as a dialog takes the
+    // focus from it, and deactivated as it takes the focus back.
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.modal = form()->isModal();
+        state.active = hasTheFocus(form());
         return state;
     }
     int childCount() const override { return int(form()->accessibleChildren().size()); }
