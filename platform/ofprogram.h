@@ -2,8 +2,8 @@
 // application's connection to the window system live: the X server's atoms,
 // the listeners to its events, what its window manager has told. Each is made
 // at its first use as a child of the application, so that nothing of one
-// connection outlives it, and a new application (as the tests make) starts
-// afresh.
+// connection outlives it, and a second application in the same process
+// starts afresh.
 #pragma once
 
 #include <QCoreApplication>
