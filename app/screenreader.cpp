@@ -1,7 +1,7 @@
 #include "screenreader.h"
 
 #include "layout.h"
-#include "readout.h"
+#include "speech.h"
 #include "widgets/accessible.h"
 #include "widgets/accessible/celltable.h"
 #include "widgets/accessible/statusline.h"
@@ -23,7 +23,7 @@ game::Cell cellAt(int row, int column) {
 ScreenReaderView::ScreenReaderView(const MainWindowParts& parts)
     : QObject(parts.window), parts_(parts),
       status_(new StatusLine(parts.window, {0, 0, parts.window->width(), bandHeight},
-                             [this] { return readState(board()); })) {
+                             [this] { return sayState(board()); })) {
     Form* form = parts.window;
     CellTable::Cells cells;
     cells.rows = game::rows;
@@ -31,29 +31,30 @@ ScreenReaderView::ScreenReaderView(const MainWindowParts& parts)
     cells.area = [](int row, int column) {
         return QRect(cellPosition(cellAt(row, column)), QSize(ballSide, ballSide));
     };
-    cells.name = [this](int row, int column) { return readCell(board(), cellAt(row, column)); };
-    cells.description = [](int row, int column) { return readPlace(cellAt(row, column)); };
-    cells.rowName = [](int row) { return readRow(game::rows - row); };
-    cells.columnName = [](int column) { return readColumn(column + 1); };
+    cells.name = [this](int row, int column) { return sayCell(board(), cellAt(row, column)); };
+    cells.description = [](int row, int column) { return sayPlace(cellAt(row, column)); };
+    cells.rowName = [](int row) { return sayRow(game::rows - row); };
+    cells.columnName = [](int column) { return sayColumn(column + 1); };
     // In the margin left of the board, level with the row's balls.
     cells.rowHeaderArea = [](int row) {
         return QRect(0, cellPosition(cellAt(row, 0)).y(), columnLeft(1), ballSide);
     };
     cells.press = [this](int, int column) { columnArea(column + 1)->press(); };
-    cells_ = new CellTable(form, readBoard(), std::move(cells));
+    cells_ = new CellTable(form, sayBoard(), std::move(cells));
 
-    for (const ReadControl& read : readControls) {
-        auto* control = form->findChild<QWidget*>(read.control, Qt::FindDirectChildrenOnly);
-        control->setAccessibleName(read.name);
-        if (read.whatItDoes)
-            control->setAccessibleDescription(read.whatItDoes);
+    for (const SpokenControl& spoken : spokenControls) {
+        auto* control = form->findChild<QWidget*>(spoken.control, Qt::FindDirectChildrenOnly);
+        control->setAccessibleName(spoken.name);
+        if (spoken.whatItDoes)
+            control->setAccessibleDescription(spoken.whatItDoes);
     }
     std::vector<QObject*> children{status_};
     for (int column = 1; column <= game::columns; ++column) {
         Picture* area = columnArea(column);
-        area->readName = [this, column] { return readColumnButton(board(), column); };
-        toldColumns_[size_t(column - 1)] = area->readName();
-        connect(area, &Picture::clickRefused, this, [this] { status_->tell(readPressAtRest()); });
+        area->sayName = [this, column] { return sayColumnButton(board(), column); };
+        toldColumns_[size_t(column - 1)] = area->sayName();
+        connect(area, &Picture::clickRefused, this,
+                [this] { status_->announce(sayPressAtRest()); });
         children.push_back(area);
     }
     children.push_back(cells_);
@@ -70,7 +71,7 @@ ScreenReaderView::ScreenReaderView(const MainWindowParts& parts)
 // telling would move the first one's ball.
 void ScreenReaderView::columnClicked(int column, bool placed) {
     if (QAccessible::isActive())
-        moves_ << readMove(board(), column, placed);
+        moves_ << sayMove(board(), column, placed);
 }
 
 void ScreenReaderView::boardChanged() {
@@ -81,16 +82,16 @@ void ScreenReaderView::boardChanged() {
 }
 
 QString ScreenReaderView::lastNews() const {
-    return news_.isEmpty() ? readState(board()) + '.' : news_;
+    return news_.isEmpty() ? sayState(board()) + '.' : news_;
 }
 
 void ScreenReaderView::tellChanges() {
     due_ = false;
-    moves_ << readState(board()) + '.';
+    moves_ << sayState(board()) + '.';
     news_ = moves_.join(' ');
     moves_.clear();
     tell(status_, QAccessible::NameChanged);
-    status_->tell(news_);
+    status_->announce(news_);
     cells_->tellChangedCells();
     tellRenamedColumns();
     for (OffscreenButton* button : parts_.focusButtons)
@@ -100,7 +101,7 @@ void ScreenReaderView::tellChanges() {
 void ScreenReaderView::tellRenamedColumns() {
     for (int column = 1; column <= game::columns; ++column) {
         Picture* area = columnArea(column);
-        QString now = area->readName();
+        QString now = area->sayName();
         if (now == toldColumns_[size_t(column - 1)])
             continue;
         toldColumns_[size_t(column - 1)] = std::move(now);

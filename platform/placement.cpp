@@ -1,6 +1,7 @@
 #include "placement.h"
 
 #include "devicepixels.h"
+#include "ofprogram.h"
 #include "placementrules.h"
 #include "x11frame.h"
 
@@ -41,14 +42,8 @@ class XPlacement : public QObject {
     Q_OBJECT
 
   public:
-    static XPlacement& ofProgram() {
-        auto* found = qApp->findChild<XPlacement*>(QString(), Qt::FindDirectChildrenOnly);
-        return found ? *found : *new XPlacement;
-    }
+    explicit XPlacement(QObject* application);
     placement::WindowManagerHabits habits;
-
-  private:
-    XPlacement();
 };
 
 // The X side of one window's placement, kept with the window: it tells the
@@ -70,7 +65,7 @@ class XPlace : public QObject {
             return;
         }
         askWindowManagerForFrame(window_);
-        placement::WindowManagerHabits& habits = XPlacement::ofProgram().habits;
+        placement::WindowManagerHabits& habits = ofProgram<XPlacement>().habits;
         const auto told = toldFrame(window_, habits.frameWait());
         if (!told)
             habits.answeredLate();
@@ -89,7 +84,7 @@ class XPlace : public QObject {
 
   private:
     explicit XPlace(QWidget* window)
-        : QObject(window), window_(window), rules_(XPlacement::ofProgram().habits) {
+        : QObject(window), window_(window), rules_(ofProgram<XPlacement>().habits) {
         window->installEventFilter(this);
     }
 
@@ -153,7 +148,7 @@ class XPlace : public QObject {
     placement::PlacementRules rules_;
 };
 
-XPlacement::XPlacement() : QObject(qApp) {
+XPlacement::XPlacement(QObject* application) : QObject(application) {
     whenFrameTold([](QWidget* window) { XPlace::of(window).frameTold(); });
 }
 

@@ -26,9 +26,10 @@
 //   only what is missing.
 //
 // Elsewhere, named where used: the toolkit's clipboard handover at its end
-// (x11clipboard.h), its accessibility bridge (widgets/accessible/busanswers.cpp,
-// widgets/accessible/updates.cpp), and its window-system event handler
-// (widgets/modal.cpp).
+// (x11clipboard.h), its accessibility bridge (accessibilitybridge.cpp,
+// accessibilityrejoin.cpp; what widgets/accessible/ adds to it reaches it
+// through accessibilitybridge.h), and its window-system event handler
+// (dialognews.cpp).
 #pragma once
 
 #include <QtGlobal>

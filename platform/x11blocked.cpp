@@ -1,5 +1,6 @@
 #include "x11blocked.h"
 
+#include "ofprogram.h"
 #include "xcb.h"
 
 #include <QGuiApplication>
@@ -12,18 +13,25 @@
 
 namespace {
 
+// The input extension's number on this server, asked once for the connection.
+class InputExtension : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit InputExtension(QObject* application) : QObject(application) {
+        xcb_connection_t* connection = xcb::connection();
+        const char name[] = "XInputExtension";
+        const xcb::Reply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr));
+        opcode = std::uint8_t(reply && reply->present ? reply->major_opcode : 0);
+    }
+    std::uint8_t opcode = 0;
+};
+
 class BlockedPresses : public QObject {
   public:
-    BlockedPresses(std::function<void()> pressed, xcb_connection_t* connection)
-        : pressed_(std::move(pressed)) {
-        // The input extension's number on this server, asked once.
-        static const std::uint8_t input = [connection] {
-            const char name[] = "XInputExtension";
-            const xcb::Reply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
-                connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr));
-            return std::uint8_t(reply && reply->present ? reply->major_opcode : 0);
-        }();
-        input_ = input;
+    explicit BlockedPresses(std::function<void()> pressed) : pressed_(std::move(pressed)) {
+        input_ = ofProgram<InputExtension>().opcode;
         listener_ = xcb::hear([this](const xcb_generic_event_t* event) { return heard(event); });
     }
     ~BlockedPresses() override { xcb::stopHearing(listener_); }
@@ -84,5 +92,7 @@ std::unique_ptr<QObject> watchPressesOnBlockedWindows(std::function<void()> pres
     xcb_connection_t* connection = xcb::connection(); // none offscreen
     if (!connection)
         return nullptr;
-    return std::make_unique<BlockedPresses>(std::move(pressed), connection);
+    return std::make_unique<BlockedPresses>(std::move(pressed));
 }
+
+#include "x11blocked.moc"

@@ -1,5 +1,6 @@
 #include "x11clipboard.h"
 
+#include "ofprogram.h"
 #include "xcb.h"
 
 #include <QClipboard>
@@ -82,6 +83,18 @@ bool refuseIfNoAtom(xcb_connection_t* connection, const xcb_generic_event_t* eve
     return true;
 }
 
+// Refuses such requests for as long as the connection lives.
+class NoAtomRefusal : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit NoAtomRefusal(QObject* application) : QObject(application) {
+        xcb::hear([connection = xcb::connection()](const xcb_generic_event_t* event) {
+            return refuseIfNoAtom(connection, event);
+        });
+    }
+};
+
 } // namespace
 
 void refuseRequestsForWhatIsNoAtom() {
@@ -89,13 +102,7 @@ void refuseRequestsForWhatIsNoAtom() {
     xcb_connection_t* connection = xcb::connection();
     if (!connection)
         return;
-    static const bool refusing = [connection] {
-        xcb::hear([connection](const xcb_generic_event_t* event) {
-            return refuseIfNoAtom(connection, event);
-        });
-        return true;
-    }();
-    (void)refusing;
+    ofProgram<NoAtomRefusal>();
 }
 
 void handTheClipboardOver() {
@@ -112,3 +119,5 @@ void handTheClipboardOver() {
     if (clipboard->ownsSelection())
         clipboard->clear(QClipboard::Selection);
 }
+
+#include "x11clipboard.moc"

@@ -1,5 +1,6 @@
 #include "x11frame.h"
 
+#include "ofprogram.h"
 #include "xcb.h"
 
 #include <QApplication>
@@ -32,7 +33,13 @@ xcb_window_t xWindowOf(QWidget* window) {
 }
 
 // The windows whose frame has been asked for and not yet read.
-std::vector<xcb_window_t> asked;
+class FrameRequests : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit FrameRequests(QObject* application) : QObject(application) {}
+    std::vector<xcb_window_t> asked;
+};
 
 // The window's _NET_FRAME_EXTENTS, if it has a well-formed one.
 std::optional<QMargins> frameExtentsOf(xcb_window_t window) {
@@ -56,6 +63,7 @@ void askWindowManagerForFrame(QWidget* window) {
     if (!connection)
         return;
     const xcb_window_t id = xWindowOf(window);
+    std::vector<xcb_window_t>& asked = ofProgram<FrameRequests>().asked;
     if (std::find(asked.begin(), asked.end(), id) != asked.end())
         return; // the answer is on its way
     const xcb_window_t root = xcb::root(connection);
@@ -82,6 +90,7 @@ std::optional<QMargins> toldFrame(QWidget* window, std::chrono::milliseconds wai
     if (!onX11())
         return std::nullopt;
     const xcb_window_t id = xWindowOf(window);
+    std::vector<xcb_window_t>& asked = ofProgram<FrameRequests>().asked;
     const bool waiting = std::find(asked.begin(), asked.end(), id) != asked.end();
     const auto deadline = std::chrono::steady_clock::now() + (waiting ? wait : wait.zero());
     for (;;) {
@@ -159,3 +168,5 @@ void whenFrameTold(std::function<void(QWidget*)> told) {
         return false;
     });
 }
+
+#include "x11frame.moc"

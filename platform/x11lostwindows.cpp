@@ -1,20 +1,27 @@
 #include "x11lostwindows.h"
 
+#include "ofprogram.h"
 #include "xcb.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 namespace {
 
-class DestroyedFromOutside {
+// Kept with the application, one for its connection.
+class DestroyedFromOutside : public QObject {
+    Q_OBJECT
+
   public:
-    explicit DestroyedFromOutside(std::function<void(QWidget*)> lost) : lost_(std::move(lost)) {}
+    DestroyedFromOutside(QObject* application, std::function<void(QWidget*)> lost)
+        : QObject(application), lost_(std::move(lost)) {
+        xcb::hear([this](const xcb_generic_event_t* event) { return heard(event); });
+    }
 
     // Whether the toolkit is to ignore the event.
     bool heard(const xcb_generic_event_t* event) {
@@ -46,11 +53,9 @@ class DestroyedFromOutside {
 } // namespace
 
 void whenDestroyedFromOutside(std::function<void(QWidget* window)> lost) {
-    static std::once_flag installed;
-    std::call_once(installed, [&lost] {
-        if (!xcb::connection())
-            return;
-        static DestroyedFromOutside watch(std::move(lost));
-        xcb::hear([](const xcb_generic_event_t* event) { return watch.heard(event); });
-    });
+    if (!xcb::connection() || ofProgramIfMade<DestroyedFromOutside>())
+        return;
+    new DestroyedFromOutside(QCoreApplication::instance(), std::move(lost));
 }
+
+#include "x11lostwindows.moc"

@@ -1,5 +1,6 @@
 #include "x11settings.h"
 
+#include "ofprogram.h"
 #include "xcb.h"
 
 #include <cstdint>
@@ -143,20 +144,32 @@ std::optional<int> desktopDoubleClickTime() {
     return std::nullopt;
 }
 
+namespace {
+
+// The settings manager tells of a change by changing this property of its
+// window, which the toolkit watches: the toolkit is not to hear it, for as
+// long as the connection lives.
+class StartSettingsKept : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit StartSettingsKept(QObject* application) : QObject(application) {
+        xcb::hear([settings = xcb::atom("_XSETTINGS_SETTINGS")](const xcb_generic_event_t* event) {
+            return (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                   reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == settings;
+        });
+    }
+};
+
+} // namespace
+
 void keepTheStartSettings() {
     if (!xcb::connection()) // none offscreen
         return;
     const xcb_atom_t settings = xcb::atom("_XSETTINGS_SETTINGS");
     if (settings == XCB_ATOM_NONE)
         return;
-    // The settings manager tells of a change by changing this property of
-    // its window, which the toolkit watches: the toolkit is not to hear it.
-    static const bool kept = [settings] {
-        xcb::hear([settings](const xcb_generic_event_t* event) {
-            return (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                   reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == settings;
-        });
-        return true;
-    }();
-    (void)kept;
+    ofProgram<StartSettingsKept>();
 }
+
+#include "x11settings.moc"

@@ -1,5 +1,6 @@
 #include "xcb.h"
 
+#include "ofprogram.h"
 #include "toolkitbehaviour.h"
 
 #include <QAbstractNativeEventFilter>
@@ -20,16 +21,15 @@ namespace xcb {
 
 namespace {
 
-// The events of the X server, handed to every listener in turn.
-class Dispatcher : public QAbstractNativeEventFilter {
+// What the program knows of its X server, for as long as its connection
+// lives: the listeners to its events, each handed every event in turn; the
+// atoms interned; the window manager's _NET_SUPPORTED, as last read.
+class Server : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
   public:
-    static Dispatcher& the() {
-        static Dispatcher* dispatcher = [] {
-            auto* made = new Dispatcher; // lives as long as the toolkit may call it
-            qApp->installNativeEventFilter(made);
-            return made;
-        }();
-        return *dispatcher;
+    explicit Server(QObject* application) : QObject(application) {
+        qApp->installNativeEventFilter(this);
     }
 
     int add(Listener heard) {
@@ -51,18 +51,14 @@ class Dispatcher : public QAbstractNativeEventFilter {
         return ignored;
     }
 
+    std::map<std::string, xcb_atom_t> interned;
+    std::optional<std::vector<xcb_atom_t>> supported;
+    bool watchingForAnotherWindowManager = false;
+
   private:
     std::vector<std::pair<int, Listener>> listeners_;
     int last_ = 0;
 };
-
-std::map<std::string, xcb_atom_t>& internedAtoms() {
-    static std::map<std::string, xcb_atom_t> interned;
-    return interned;
-}
-
-// The window manager's _NET_SUPPORTED, as last read.
-std::optional<std::vector<xcb_atom_t>> supported;
 
 // A window manager that comes or goes sets or removes the root window's
 // _NET_SUPPORTING_WM_CHECK, and its own _NET_SUPPORTED. The toolkit selects
@@ -80,7 +76,7 @@ void watchForAnotherWindowManager(xcb_connection_t* server,
             return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (std::find(names.begin(), names.end(), change->atom) != names.end())
-            supported.reset();
+            ofProgram<Server>().supported.reset();
         return false;
     });
 }
@@ -98,10 +94,12 @@ xcb_window_t root(xcb_connection_t* connection) {
 
 std::vector<xcb_atom_t> atoms(std::initializer_list<const char*> names) {
     xcb_connection_t* server = connection();
-    auto& interned = internedAtoms();
+    if (!server)
+        return std::vector<xcb_atom_t>(names.size(), XCB_ATOM_NONE);
+    auto& interned = ofProgram<Server>().interned;
     std::vector<std::pair<const char*, xcb_intern_atom_cookie_t>> asked;
     for (const char* name : names)
-        if (server && !interned.contains(name))
+        if (!interned.contains(name))
             asked.emplace_back(name, xcb_intern_atom(server, 0, std::strlen(name), name));
     for (const auto& [name, cookie] : asked) {
         const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(server, cookie, nullptr));
@@ -139,9 +137,10 @@ bool windowManagerSupports(xcb_atom_t feature) {
     xcb_connection_t* server = connection();
     if (!server)
         return false;
+    auto& supported = ofProgram<Server>().supported;
     if (!supported) {
         // Both asked at once, the first time: one round trip.
-        static bool watching = false;
+        bool& watching = ofProgram<Server>().watchingForAnotherWindowManager;
         const xcb_atom_t list = atoms({"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK"}).front();
         const auto whole = std::numeric_limits<std::uint32_t>::max();
         const auto listed =
@@ -165,11 +164,15 @@ bool windowManagerSupports(xcb_atom_t feature) {
 }
 
 int hear(Listener heard) {
-    return Dispatcher::the().add(std::move(heard));
+    return ofProgram<Server>().add(std::move(heard));
 }
 
 void stopHearing(int listener) {
-    Dispatcher::the().remove(listener);
+    // The application's end takes every listener with it.
+    if (Server* server = ofProgramIfMade<Server>())
+        server->remove(listener);
 }
 
 } // namespace xcb
+
+#include "xcb.moc"

@@ -1,5 +1,6 @@
 #include "modal.h"
 
+#include "platform/dialognews.h"
 #include "platform/placement.h"
 #include "platform/x11blocked.h"
 
@@ -12,7 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <memory>
-#include <qpa/qwindowsysteminterface_p.h>
 #include <utility>
 
 namespace {
@@ -38,62 +38,6 @@ class HideWatcher : public QObject {
 };
 
 std::function<void()> firstShowing;
-
-// The window system tells of a dialog's activation only after the fact: a
-// dialog closed at once after it was mapped (Enter or Alt+F4 typed as it
-// appears) can be told active again after the program has hidden it. Taken
-// as an activation, that would make the hidden dialog the active window, and
-// the toolkit, finding the dialog's focused control hidden with it, would
-// pass the focus on to the next control: the next showing would open with
-// the focus where the user never put it. A hidden window is activated by
-// nothing, so such news is dropped.
-//
-// Likewise a key typed into the dialog the moment it appears, before the
-// window system has told of its activation, is told for the window that had
-// the focus, the one the dialog blocks, and would be dropped: it goes to the
-// dialog, as the person meant (where no window manager hands out the focus,
-// the program gives it to the dialog only once it has heard the dialog is
-// mapped).
-class DialogNews : public QWindowSystemEventHandler {
-  public:
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
-        if (event->type == QWindowSystemInterfacePrivate::Key) {
-            auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
-            if (QWindow* modal = QGuiApplication::modalWindow();
-                modal && blockedBy(key->window, modal))
-                key->window = modal;
-        }
-        if (event->type == QWindowSystemInterfacePrivate::ActivatedWindow) {
-            const QWindow* activated =
-                static_cast<QWindowSystemInterfacePrivate::ActivatedWindowEvent*>(event)
-                    ->activated.data();
-            if (activated && !activated->isVisible())
-                return true; // handled: there is nothing to activate
-        }
-        return QWindowSystemEventHandler::sendEvent(event);
-    }
-
-  private:
-    // Whether `window` is one the modal window blocks: not the modal window,
-    // nor one of its own (a context menu).
-    static bool blockedBy(const QWindow* window, const QWindow* modal) {
-        if (!window)
-            return false;
-        for (const QWindow* w = window; w; w = w->transientParent())
-            if (w == modal)
-                return false;
-        return true;
-    }
-};
-
-void hearTheWindowSystemForDialogs() {
-    static DialogNews handler;
-    static const bool installed = [] {
-        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&handler);
-        return true;
-    }();
-    (void)installed;
-}
 
 // A window manager (or compositor) that lets a click raise and activate the
 // window a dialog blocks would leave the dialog behind it, out of sight, with

@@ -25,7 +25,7 @@ class Picture : public QWidget {
 
     // What a screen reader reads as its name, if not its accessible name;
     // asked for whenever it is read.
-    std::function<QString()> readName;
+    std::function<QString()> sayName;
 
   signals:
     void clicked();

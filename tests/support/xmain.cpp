@@ -1,6 +1,10 @@
 #include "xmain.h"
 
+#include "platform/xcb.h"
+
 #include <QTest>
+#include <QWidget>
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,6 +13,28 @@ XSession* session = nullptr;
 
 bool eventually(const std::function<bool()>& done, double seconds) {
     return QTest::qWaitFor(done, int(seconds * 1000));
+}
+
+bool hearsTheServer(double seconds) {
+    QWidget window;
+    window.createWinId();
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    const xcb_atom_t name = xcb::atom("ZARVEL_TEST_HEARD");
+    bool heard = false;
+    const int listener = xcb::hear([&](const xcb_generic_event_t* event) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            heard = heard || (change->window == id && change->atom == name);
+        }
+        return false;
+    });
+    const std::uint32_t value = 1;
+    xcb_change_property(xcb::connection(), XCB_PROP_MODE_REPLACE, id, name, XCB_ATOM_CARDINAL, 32,
+                        1, &value);
+    xcb_flush(xcb::connection());
+    const bool done = eventually([&] { return heard; }, seconds);
+    xcb::stopHearing(listener);
+    return done;
 }
 
 int runInXSession(int argc, char** argv, const std::function<int()>& tests) {

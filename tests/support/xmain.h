@@ -13,6 +13,11 @@ extern XSession* session;
 // for windows of this process, whose requests reach the server only then.
 bool eventually(const std::function<bool()>& done, double seconds = 20);
 
+// Whether this process hears, through the platform's one listener to the X
+// server, a change it makes now to a window of its own, within `seconds`:
+// then it has also heard every event that the server sent it before.
+bool hearsTheServer(double seconds = 10);
+
 // Starts a private X server with a window manager, points DISPLAY at it, and
 // runs `tests` (which runs the tests and returns what RUN_ALL_TESTS returned)
 // in it; only listing the tests needs no session.

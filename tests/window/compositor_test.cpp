@@ -151,6 +151,18 @@ std::string global(std::uint32_t name, const std::string& interface) {
     return message + arguments;
 }
 
+// A global whose interface is the null string: length 0, no bytes.
+std::string nullGlobal(std::uint32_t name) {
+    std::string arguments;
+    put32(arguments, name);
+    put32(arguments, 0);
+    put32(arguments, 1);
+    std::string message;
+    put32(message, 2);
+    put32(message, std::uint32_t(8 + arguments.size()) << 16);
+    return message + arguments;
+}
+
 // The sync's callback (object 3) done.
 std::string done() {
     std::string message;
@@ -178,6 +190,9 @@ TEST(Compositor, TheGlobalsOfferedAreHeardInOneRoundTrip) {
         {"whole", swayLike + done(),
          std::vector<std::string>{"wl_compositor", "zxdg_decoration_manager_v1", "xdg_wm_base"}},
         {"none offered", done(), std::vector<std::string>{}},
+        {"a null interface passed over",
+         nullGlobal(1) + global(2, "zxdg_decoration_manager_v1") + nullGlobal(3) + done(),
+         std::vector<std::string>{"zxdg_decoration_manager_v1"}},
         {"no answer", "", std::nullopt},
         {"the sync unanswered", swayLike, std::nullopt},
         {"cut in a message", (swayLike + done()).substr(0, 30), std::nullopt},

@@ -195,7 +195,7 @@ TEST_F(MainWindow, AWinRepaintsOnlyWhatChanges) {
         EXPECT_FALSE(painted.region.contains(inColumn(column))) << "column " << column;
 }
 
-TEST(Placement, CentresTheFrameAndNeverLeavesTheScreen) {
+TEST(CentredFramePosition, CentresTheFrameAndNeverLeavesTheScreen) {
     const struct {
         QRect screen;
         QSize frame;

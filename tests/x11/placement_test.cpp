@@ -27,7 +27,7 @@ bool shownAs(const std::string& title, XWindow& window) {
     return findWindow(*session, title, window, 0);
 }
 
-class Placement : public ::testing::Test {
+class PlacementUnderAWindowManager : public ::testing::Test {
   protected:
     void SetUp() override { createWindows(); }
     void TearDown() override {
@@ -39,7 +39,7 @@ class Placement : public ::testing::Test {
 // The window manager tells the frame before the window is mapped, so each
 // window asks for the place where its frame will be centred before it is first
 // shown (the frame's corner, north-west gravity), and is framed there.
-TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
+TEST_F(PlacementUnderAWindowManager, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
                             static_cast<QWidget*>(Form3)}) {
         SCOPED_TRACE(qPrintable(window->objectName()));
@@ -69,7 +69,7 @@ TEST_F(Placement, EachWindowIsCentredWithItsFrameBeforeItIsFirstShown) {
 
 // A window manager that does not answer in time: the window is placed as if
 // it had no frame, and centred again once it has been painted and framed.
-TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
+TEST_F(PlacementUnderAWindowManager, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
     session->pauseWindowManager();
     placeForShowing(Form3);
     session->resumeWindowManager();
@@ -93,7 +93,7 @@ TEST_F(Placement, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
 // Another client has put a malformed frame on the window (a single value)
 // before the window manager, slow to answer, told the real one: it is taken
 // for no frame, and the window is centred once it is framed.
-TEST_F(Placement, AMalformedFrameIsTakenForNone) {
+TEST_F(PlacementUnderAWindowManager, AMalformedFrameIsTakenForNone) {
     session->pauseWindowManager();
     session->x({"xprop", "-id", std::to_string(Form1->winId()), "-f", "_NET_FRAME_EXTENTS", "32c",
                 "-set", "_NET_FRAME_EXTENTS", "200"});
@@ -133,7 +133,7 @@ TEST(FrameInTree, CountsTheFrameWindowsBorder) {
 // The window manager's list of what it supports is the program's until
 // another window manager replaces it: then the new list counts, as soon as
 // its news has come.
-TEST_F(Placement, TheSupportedListOfANewWindowManagerCounts) {
+TEST_F(PlacementUnderAWindowManager, TheSupportedListOfANewWindowManagerCounts) {
     ASSERT_TRUE(windowManagerTellsFrames());
     session->killWindowManager();
     // What a window manager that tells no frames leaves on the root window.
@@ -146,7 +146,7 @@ TEST_F(Placement, TheSupportedListOfANewWindowManagerCounts) {
 
 // With a window manager that answers late, the main window still paints
 // itself, and so makes its ball pictures after its first frame.
-TEST_F(Placement, AMainWindowFramedLateMakesItsBallPictures) {
+TEST_F(PlacementUnderAWindowManager, AMainWindowFramedLateMakesItsBallPictures) {
     session->pauseWindowManager();
     showMainWindow();
     session->resumeWindowManager();

@@ -1,6 +1,6 @@
 #include "busanswers.h"
 
-#include "bridge.h"
+#include "platform/accessibilitybridge.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -10,10 +10,6 @@
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QTimer>
-#include <QtGui/private/qaccessiblebridgeutils_p.h>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/private/qspiaccessiblebridge_p.h>
-#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -125,7 +121,7 @@ class Answers : public QDBusVirtualObject {
     // interface has the call left to what refuses it.
     static QVariant outsideTheActions(QAccessibleInterface& object, const QDBusMessage& message) {
         const QString member = message.member();
-        const int actions = int(QAccessibleBridgeUtils::effectiveActionNames(&object).size());
+        const int actions = int(actionsAsTheBridgeLists(&object).size());
         const bool hasActions = object.actionInterface() || actions > 0; // as the bridge lists it
         if (message.signature() != "i" || !hasActions ||
             inside(message.arguments()[0].toInt(), actions))
@@ -143,10 +139,9 @@ class Answers : public QDBusVirtualObject {
 
 // Once the bridge answers on the bus, these answers come before it.
 void standBeforeTheBridge() {
-    QSpiAccessibleBridge* bridge = toolkitBridge();
-    if (!bridge)
+    if (!accessibilityBridge())
         return;
-    QDBusConnection bus = bridge->dBusConnection();
+    QDBusConnection bus = accessibilityBus();
     auto* answering = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(objectsPath));
     if (!answering || dynamic_cast<Answers*>(answering))
         return;

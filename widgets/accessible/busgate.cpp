@@ -1,6 +1,6 @@
 #include "busgate.h"
 
-#include "bridge.h"
+#include "platform/accessibilitybridge.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,10 +12,7 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QPointer>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/private/qspiaccessiblebridge_p.h>
 #include <algorithm>
-#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -205,7 +202,7 @@ bool withinTheText(QAccessibleInterface* object, const QDBusMessage& message) {
 
 class Gate : public QDBusVirtualObject {
   public:
-    explicit Gate(QSpiAccessibleBridge* bridge) : QDBusVirtualObject(bridge) {}
+    explicit Gate(QObject* bridge) : QDBusVirtualObject(bridge) {}
 
     QString introspect(const QString& path) const override {
         return answerer() ? answerer()->introspect(path) : QString();
@@ -359,10 +356,10 @@ class Gate : public QDBusVirtualObject {
 // before the bridge puts what answers for it there (which then finds the
 // place taken); or, if the bridge came first, in its stead.
 void standInFrontOfTheBridge() {
-    QSpiAccessibleBridge* bridge = toolkitBridge();
+    QObject* bridge = accessibilityBridge();
     if (!bridge)
         return;
-    QDBusConnection bus = bridge->dBusConnection();
+    QDBusConnection bus = accessibilityBus();
     if (!bus.isConnected())
         return;
     QObject* there = bus.objectRegisteredAt(objectsPath);

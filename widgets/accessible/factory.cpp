@@ -7,7 +7,7 @@
 #include "celltable.h"
 #include "forms.h"
 #include "lateconnection.h"
-#include "rejoin.h"
+#include "platform/accessibilityrejoin.h"
 #include "statusline.h"
 #include "tabs.h"
 #include "texts.h"

@@ -71,8 +71,8 @@ class PictureInterface : public Listed<QAccessibleWidget> {
         return picture()->takesClicks() ? QAccessible::PushButton : QAccessible::Graphic;
     }
     QString text(QAccessible::Text which) const override {
-        if (which == QAccessible::Name && picture()->readName)
-            return picture()->readName();
+        if (which == QAccessible::Name && picture()->sayName)
+            return picture()->sayName();
         return QAccessibleWidget::text(which);
     }
     QAccessible::State state() const override {

@@ -63,7 +63,7 @@ class StatusLineInterface : public ReaderOnly<StatusLine> {
 
     // A screen reader speaks a notification as it comes to show; the one
     // before hides, and beyond those kept the oldest goes.
-    void tell(const QString& news) {
+    void announce(const QString& news) {
         QAccessibleInterface* before = child(childCount() - 1);
         QAccessibleInterface* added = add(news);
         if (before) {
@@ -104,7 +104,7 @@ QWidget* StatusLine::window() const {
     return static_cast<QWidget*>(parent());
 }
 
-void StatusLine::tell(const QString& news) {
+void StatusLine::announce(const QString& news) {
     // Asked for first: an interface made now starts with the news before.
     auto* line =
         QAccessible::isActive()
@@ -112,7 +112,7 @@ void StatusLine::tell(const QString& news) {
             : nullptr;
     news_ = news;
     if (line)
-        line->tell(news);
+        line->announce(news);
 }
 
 QAccessibleInterface* makeInterface(StatusLine* line) {

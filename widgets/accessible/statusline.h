@@ -26,11 +26,11 @@ class StatusLine : public QObject {
     // description change, which a screen reader then cannot speak.) Each
     // news is a notification of its own, which says that news for as long as
     // it is kept: a screen reader reads what a notification says when it
-    // comes to it, later than it was told, and takes a second showing of the
-    // same notification for a repeat of the first, so one notification told
+    // comes to it, later than it was announced, and takes a second showing of the
+    // same notification for a repeat of the first, so one notification announced
     // twice would be heard once, saying the second news.
-    void tell(const QString& news);
-    QString news() const { return news_; } // the last one told
+    void announce(const QString& news);
+    QString news() const { return news_; } // the last one announced
 
     // How many of the last notifications are kept for a screen reader that
     // has not yet read them; the oldest goes as one more comes.

@@ -1,11 +1,9 @@
 #include "updates.h"
 
+#include "platform/accessibilitybridge.h"
 #include "widgets/readonlytext.h"
 
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -41,9 +39,7 @@ bool isHeard(QAccessibleEvent* event) {
 void passOn(QAccessibleEvent* event) {
     if (!QAccessible::isActive() || !isHeard(event))
         return;
-    if (QPlatformAccessibility* bridge =
-            QGuiApplicationPrivate::platformIntegration()->accessibility())
-        bridge->notifyAccessibilityUpdate(event);
+    passOnToTheBridge(event);
 }
 
 } // namespace

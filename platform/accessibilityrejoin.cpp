@@ -1,6 +1,7 @@
-#include "rejoin.h"
+#include "accessibilityrejoin.h"
 
-#include "bridge.h"
+#include "accessibilitybridge.h"
+#include "toolkitbehaviour.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -11,11 +12,13 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QtGui/private/dbusconnection_p.h>
-#include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
-#include <qpa/qplatformintegration.h>
 
 namespace {
+
+QSpiAccessibleBridge* toolkitBridge() {
+    return dynamic_cast<QSpiAccessibleBridge*>(accessibilityBridge());
+}
 
 // The bridge keeps what connects it to the bus to itself; an explicit
 // instantiation may name a private member, and hands it on here.

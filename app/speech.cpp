@@ -1,4 +1,4 @@
-#include "readout.h"
+#include "speech.h"
 
 #include <QStringList>
 
@@ -18,21 +18,21 @@ QString player(int number) {
 
 } // namespace
 
-QString readColumn(int column) {
+QString sayColumn(int column) {
     return QString("Spalte %1").arg(column);
 }
 
-QString readRow(int row) {
+QString sayRow(int row) {
     return QString("Reihe %1").arg(row);
 }
 
-QString readPlace(Cell cell) {
-    return readColumn(cell.column) + ", " + readRow(cell.row);
+QString sayPlace(Cell cell) {
+    return sayColumn(cell.column) + ", " + sayRow(cell.row);
 }
 
 // Without a space: a screen reader's review steps from space to space, and
 // one step is one cell.
-QString readCell(const Board& board, Cell cell) {
+QString sayCell(const Board& board, Cell cell) {
     const Ball ball = board.ball(cell);
     QString said = QString::number(cell.column) + ':';
     if (ball == Ball::none)
@@ -47,16 +47,16 @@ QString readCell(const Board& board, Cell cell) {
     return said;
 }
 
-QString readColumnButton(const Board& board, int column) {
+QString sayColumnButton(const Board& board, int column) {
     const bool full = board.columnFill[column - 1] >= game::rows;
-    return readColumn(column) + (full ? ", voll" : "");
+    return sayColumn(column) + (full ? ", voll" : "");
 }
 
-QString readPressAtRest() {
+QString sayPressAtRest() {
     return "Das Spiel ist aus. Neues Spiel beginnt ein neues.";
 }
 
-QString readState(const Board& board) {
+QString sayState(const Board& board) {
     if (board.columnsEnabled) {
         if (game::isFull(board))
             return "Das Brett ist voll, niemand hat gewonnen";
@@ -68,7 +68,7 @@ QString readState(const Board& board) {
         for (int row = 1; row <= game::rows; ++row) {
             if (const int mark = board.mark({column, row})) {
                 winner = mark;
-                line << readPlace({column, row});
+                line << sayPlace({column, row});
             }
         }
     }
@@ -78,14 +78,14 @@ QString readState(const Board& board) {
     return player(winner) + " hat gewonnen mit " + line.join("; ") + " und " + last;
 }
 
-QString readMove(const Board& after, int column, bool placed) {
+QString sayMove(const Board& after, int column, bool placed) {
     if (!placed)
-        return readColumn(column) + " ist voll.";
+        return sayColumn(column) + " ist voll.";
     const Cell landed{column, after.columnFill[column - 1]};
-    return colourOf(after.ball(landed)) + " in " + readPlace(landed) + ".";
+    return colourOf(after.ball(landed)) + " in " + sayPlace(landed) + ".";
 }
 
-const ReadControl readControls[6] = {
+const SpokenControl spokenControls[6] = {
     {"Image18", "Neues Spiel", "Leert das Brett; Spieler 1 (Gelb) beginnt"},
     {"Image19", "Beenden", "Beendet das Programm ohne Nachfrage"},
     {"Image20", "Info", "Öffnet das Fenster mit Version und Hersteller"},
@@ -94,6 +94,6 @@ const ReadControl readControls[6] = {
     {"win", "Spiel sofort beenden, ohne Sieger", nullptr},
 };
 
-QString readBoard() {
+QString sayBoard() {
     return "Spielbrett";
 }
