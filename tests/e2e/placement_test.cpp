@@ -292,6 +292,8 @@ TEST_P(WindowManagers, KeysTypedAsADialogAppearsActOnIt) {
 // where it stood when it was closed: iconified and restored, hidden and shown
 // again, shaded and unshaded, moved by another program. A window manager that
 // offers none of these leaves the dialog as it was, and it opens there.
+// Which of them iconify a dialog when asked to iconify or hide it is as they
+// were seen to: those that do must, the others are not waited for.
 TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
     Desktop desktop(underWindowManager(GetParam()));
     ASSERT_TRUE(desktop.started());
@@ -299,6 +301,10 @@ TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
     auto iconic = [&](const std::string& id) {
         return x.x({"xprop", "-id", id, "WM_STATE"}).find("Iconic") != std::string::npos;
     };
+    const WindowManager wm = GetParam();
+    const bool iconifies = wm == WindowManager::openbox || wm == WindowManager::metacity ||
+                           wm == WindowManager::kwin || wm == WindowManager::fluxbox;
+    const bool hides = wm == WindowManager::openbox || wm == WindowManager::fluxbox;
     const struct {
         const char* what;
         std::function<void(const std::string& id)> toAndFro;
@@ -306,14 +312,18 @@ TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
         {"iconified and restored",
          [&](const std::string& id) {
              xdo(x, {"windowminimize", id});
-             waitUntil([&] { return iconic(id); }, 2); // not every window manager does
+             if (iconifies) {
+                 ASSERT_TRUE(waitUntil([&] { return iconic(id); })) << "not iconified";
+             }
              sleepFor(0.5); // as long as it takes a person, after any animation
              xdo(x, {"windowactivate", id});
          }},
         {"hidden and shown",
          [&](const std::string& id) {
              x.changeState(id, "_NET_WM_STATE_HIDDEN", true);
-             waitUntil([&] { return iconic(id); }, 2);
+             if (hides) {
+                 ASSERT_TRUE(waitUntil([&] { return iconic(id); })) << "not hidden";
+             }
              sleepFor(0.5);
              x.changeState(id, "_NET_WM_STATE_HIDDEN", false);
          }},
@@ -334,7 +344,7 @@ TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
             XWindow shown;
             ASSERT_TRUE(desktop.open(*dialog, shown));
             sleepFor(0.3);
-            happening.toAndFro(shown.id);
+            ASSERT_NO_FATAL_FAILURE(happening.toAndFro(shown.id));
             ASSERT_TRUE(waitUntil([&] { return !iconic(shown.id); })) << "never shown again";
             ASSERT_TRUE(findWindow(x, dialog->title, shown));
             ASSERT_TRUE(desktop.comesToRest(dialog->title, shown));
