@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -569,19 +570,62 @@ bool above(const XSession& x, const std::string& upper, const std::string& lower
            (managed ? up > down : up < down);
 }
 
+// What a failure needs told of the desktop: whether the game still runs, and
+// how (stopped, waiting, running), whether the window manager does, and the
+// program's windows as the X server and the window manager have them.
+std::string whatTheDesktopShows(XSession& x, Child& game) {
+    std::string told;
+    if (const int status = game.wait(0); status != -1) {
+        told = "the game has ended with status " + std::to_string(status);
+    } else {
+        std::ifstream stat("/proc/" + std::to_string(game.pid()) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        told = "the game runs (state " + state + ")";
+    }
+    if (x.windowManager() != WindowManager::none)
+        told += x.windowManagerRunning() ? ", the window manager runs" : ", no window manager";
+    for (const std::string& title : {mainTitle, infoTitle, helpTitle})
+        for (const std::string& id : windowIdsOf(x, title, false)) {
+            const std::string info = x.x({"xwininfo", "-id", id});
+            const size_t at = info.find("Map State: ");
+            told += "; " + title + " " + id + " " +
+                    (at == std::string::npos ? "unknown"
+                                             : info.substr(at + 11, info.find('\n', at) - at - 11));
+            const std::string state = x.x({"xprop", "-id", id, "WM_STATE"});
+            if (state.find("Normal") != std::string::npos)
+                told += " Normal";
+            else if (state.find("Iconic") != std::string::npos)
+                told += " Iconic";
+        }
+    told += "; active " + x.x({"xdotool", "getactivewindow"}) + "focus " +
+            x.x({"xdotool", "getwindowfocus"}) + "pointer " + x.x({"xdotool", "getmouselocation"});
+    return told;
+}
+
 // A window manager that lets a click raise and focus the window a dialog
 // blocks (sway's Xwayland does; here the test raises and focuses it itself,
 // with no window manager at all, and clicks) leaves the dialog behind it: the
 // click brings the dialog back to the front with the focus, so that Enter
 // closes it. Under openbox, which keeps the dialog in front itself, the click
-// changes nothing.
+// changes nothing; and so with an openbox that is slow to take a closed
+// dialog's frame away (stopped for a second as the dialog closes), where the
+// next dialog's command lies under that frame.
 TEST(Desktops, AClickOnTheBlockedMainWindowBringsTheDialogToTheFront) {
     XSession::Options none;
     none.windowManager = WindowManager::none;
-    for (const XSession::Options& options : {none, XSession::Options()}) {
+    const struct {
+        const char* desktop;
+        XSession::Options options;
+        bool slow;
+    } desktops[] = {{"no window manager", none, false},
+                    {"openbox", {}, false},
+                    {"openbox, slow to take a frame away", {}, true}};
+    for (const auto& [desktop, options, slow] : desktops) {
         const bool managed = options.windowManager != WindowManager::none;
-        SCOPED_TRACE(managed ? "openbox" : "no window manager");
+        SCOPED_TRACE(desktop);
         XSession x(options);
+        std::jthread resume; // ends before the session does
         Child game({ZARVEL_BINARY}, x.display());
         XWindow main;
         ASSERT_TRUE(findWindow(x, mainTitle, main, 20, managed));
@@ -591,18 +635,29 @@ TEST(Desktops, AClickOnTheBlockedMainWindowBringsTheDialogToTheFront) {
             SCOPED_TRACE(title);
             clickIn(x, main, command.center());
             XWindow dialog;
-            ASSERT_TRUE(findWindow(x, title, dialog, 20, managed));
-            ASSERT_TRUE(waitUntil([&] { return above(x, dialog.id, main.id, managed); }));
+            ASSERT_TRUE(findWindow(x, title, dialog, 20, managed))
+                << title << " did not open: " << whatTheDesktopShows(x, game);
+            ASSERT_TRUE(waitUntil([&] { return above(x, dialog.id, main.id, managed); }))
+                << whatTheDesktopShows(x, game);
             if (!managed)
                 x.x({"xdotool", "windowraise", main.id, "windowfocus", main.id});
             clickIn(x, main, layout::inColumn(2));
             EXPECT_TRUE(waitUntil([&] { return above(x, dialog.id, main.id, managed); }))
-                << "the dialog stayed behind the main window";
+                << "the dialog stayed behind the main window: " << whatTheDesktopShows(x, game);
             EXPECT_TRUE(waitUntil([&] {
                 return std::stoul(x.x({"xdotool", "getwindowfocus"})) == std::stoul(dialog.id);
-            })) << "the dialog did not get the focus";
+            })) << "the dialog did not get the focus: "
+                << whatTheDesktopShows(x, game);
+            if (slow) {
+                x.pauseWindowManager();
+                resume = std::jthread([&x] {
+                    sleepFor(1);
+                    x.resumeWindowManager();
+                });
+            }
             x.x({"xdotool", "key", "Return"}); // OK has the focus
-            ASSERT_TRUE(windowGone(x, title, 20)) << "Enter did not close the dialog";
+            ASSERT_TRUE(windowGone(x, title, 20))
+                << "Enter did not close the dialog: " << whatTheDesktopShows(x, game);
         }
         // The click on the blocked window dropped no ball.
         EXPECT_EQ(screen::board(x.screenshot().copy(main.client)).substr(5 * 9), "........");

@@ -106,7 +106,7 @@ class Desktop {
     QPoint device(QPoint logical) const {
         return {int(std::lround(logical.x() * scale_)), int(std::lround(logical.y() * scale_))};
     }
-    void clickOnMain(QPoint logical) { clickIn(x_, main_, device(logical)); }
+    void clickOnMain(QPoint logical) { click(main_, device(logical)); }
     void play(const std::vector<int>& columns) {
         for (int column : columns) {
             height_ = (height_ + 1) % 4; // never twice at one place: no double click
@@ -143,13 +143,26 @@ class Desktop {
             });
     }
     ::testing::AssertionResult closeWithOk(const Dialog& dialog, const XWindow& window) {
-        clickIn(x_, window, device(dialog.ok));
+        click(window, device(dialog.ok));
         if (!windowGone(x_, dialog.title))
             return ::testing::AssertionFailure() << dialog.title << " did not close";
         return ::testing::AssertionSuccess();
     }
 
   private:
+    // A press where the one before was, sooner than a double click's time
+    // after it, would be the second of a double click, which the commands
+    // ignore: it waits out the rest of that time. A press elsewhere between
+    // the two ends the double click.
+    void click(const XWindow& window, QPoint at) {
+        const QPoint onScreen = window.client.topLeft() + at;
+        if ((onScreen - lastPress_).manhattanLength() <= 10)
+            std::this_thread::sleep_until(lastPressed_ + std::chrono::milliseconds(500));
+        clickIn(x_, window, at);
+        lastPress_ = onScreen;
+        lastPressed_ = std::chrono::steady_clock::now();
+    }
+
     // The main window's client area in logical pixels, as the screen
     // readers in support/screen.h take it.
     QImage client() const {
@@ -162,6 +175,8 @@ class Desktop {
     Child game_;
     XWindow main_;
     int height_ = 0;
+    QPoint lastPress_{-100, -100};
+    std::chrono::steady_clock::time_point lastPressed_;
 };
 
 const std::string emptyBoard = "......../......../......../......../......../........";
@@ -206,9 +221,6 @@ TEST_P(WindowManagers, OpenCentredAndStayWhereLeft) {
             if (again == 2) {
                 desktop.x().askToClose(shown.id);
                 ASSERT_TRUE(windowGone(desktop.x(), dialog.title));
-                // With no click between, the next click on the command would
-                // be the second of a double click.
-                sleepFor(0.5);
             } else {
                 ASSERT_TRUE(desktop.closeWithOk(dialog, shown));
             }
@@ -243,7 +255,6 @@ TEST_P(WindowManagers, KeysTypedAsADialogAppearsActOnIt) {
     auto closesAtOnce = [&](const Dialog& dialog) { return windowGone(desktop.x(), dialog.title); };
     // Shown again, as a person waits for it: Enter reaches OK.
     auto okHasTheFocus = [&](const Dialog& dialog, const std::string& before) {
-        sleepFor(0.5); // no double click on the command
         XWindow shown;
         if (!desktop.open(dialog, shown) ||
             !waitUntil([&] { return isActive(desktop.x(), shown.id); }))
@@ -258,7 +269,6 @@ TEST_P(WindowManagers, KeysTypedAsADialogAppearsActOnIt) {
             if (closing == "alt+F4" && GetParam() == WindowManager::i3)
                 continue; // i3 as it comes closes no window by a key
             SCOPED_TRACE(std::string(dialog->title) + " closed by " + closing + " as it appears");
-            sleepFor(0.5);
             ASSERT_TRUE(desktop.openAndType(*dialog, closing));
             ASSERT_TRUE(closesAtOnce(*dialog));
             EXPECT_TRUE(okHasTheFocus(*dialog, ""));
@@ -267,7 +277,6 @@ TEST_P(WindowManagers, KeysTypedAsADialogAppearsActOnIt) {
     // Tab Tab Ctrl+C at once copies "GmbH", and the dialog closed by its
     // close box opens again with the focus on that edit: Tab brings it to OK.
     SCOPED_TRACE("Tab Tab Ctrl+C as the info dialog appears");
-    sleepFor(0.5);
     ASSERT_TRUE(desktop.openAndType(info, "Tab Tab ctrl+c"));
     EXPECT_TRUE(waitUntil([&] {
         return desktop.x().x({"xclip", "-o", "-selection", "clipboard"}) == "GmbH";
@@ -283,6 +292,8 @@ TEST_P(WindowManagers, KeysTypedAsADialogAppearsActOnIt) {
 // where it stood when it was closed: iconified and restored, hidden and shown
 // again, shaded and unshaded, moved by another program. A window manager that
 // offers none of these leaves the dialog as it was, and it opens there.
+// Which of them iconify a dialog when asked to iconify or hide it is as they
+// were seen to: those that do must, the others are not waited for.
 TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
     Desktop desktop(underWindowManager(GetParam()));
     ASSERT_TRUE(desktop.started());
@@ -290,6 +301,10 @@ TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
     auto iconic = [&](const std::string& id) {
         return x.x({"xprop", "-id", id, "WM_STATE"}).find("Iconic") != std::string::npos;
     };
+    const WindowManager wm = GetParam();
+    const bool iconifies = wm == WindowManager::openbox || wm == WindowManager::metacity ||
+                           wm == WindowManager::kwin || wm == WindowManager::fluxbox;
+    const bool hides = wm == WindowManager::openbox || wm == WindowManager::fluxbox;
     const struct {
         const char* what;
         std::function<void(const std::string& id)> toAndFro;
@@ -297,14 +312,18 @@ TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
         {"iconified and restored",
          [&](const std::string& id) {
              xdo(x, {"windowminimize", id});
-             waitUntil([&] { return iconic(id); }, 2); // not every window manager does
+             if (iconifies) {
+                 ASSERT_TRUE(waitUntil([&] { return iconic(id); })) << "not iconified";
+             }
              sleepFor(0.5); // as long as it takes a person, after any animation
              xdo(x, {"windowactivate", id});
          }},
         {"hidden and shown",
          [&](const std::string& id) {
              x.changeState(id, "_NET_WM_STATE_HIDDEN", true);
-             waitUntil([&] { return iconic(id); }, 2);
+             if (hides) {
+                 ASSERT_TRUE(waitUntil([&] { return iconic(id); })) << "not hidden";
+             }
              sleepFor(0.5);
              x.changeState(id, "_NET_WM_STATE_HIDDEN", false);
          }},
@@ -323,16 +342,14 @@ TEST_P(WindowManagers, ADialogOpensAgainWhereItStoodWhenClosed) {
         for (const auto& happening : happenings) {
             SCOPED_TRACE(std::string(dialog->title) + " " + happening.what);
             XWindow shown;
-            sleepFor(0.5); // no double click on the command
             ASSERT_TRUE(desktop.open(*dialog, shown));
             sleepFor(0.3);
-            happening.toAndFro(shown.id);
+            ASSERT_NO_FATAL_FAILURE(happening.toAndFro(shown.id));
             ASSERT_TRUE(waitUntil([&] { return !iconic(shown.id); })) << "never shown again";
             ASSERT_TRUE(findWindow(x, dialog->title, shown));
             ASSERT_TRUE(desktop.comesToRest(dialog->title, shown));
             ASSERT_TRUE(desktop.closeWithOk(*dialog, shown));
             XWindow again;
-            sleepFor(0.5);
             ASSERT_TRUE(desktop.open(*dialog, again));
             sleepFor(0.2); // a window manager that moves it does so at once
             ASSERT_TRUE(findWindow(x, dialog->title, again));
@@ -362,7 +379,6 @@ TEST_P(WindowManagers, ADragAtTheFirstShowingEndsWhereDropped) {
         XWindow left;
         for (int showing = 0; showing < 2; ++showing) {
             XWindow shown;
-            sleepFor(0.5);
             ASSERT_TRUE(desktop.open(*dialog, shown));
             const auto opened = std::chrono::steady_clock::now();
             if (showing == 0) {

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <sstream>
@@ -367,6 +368,7 @@ XSession::XSession(const Options& options) : options_(options), screen_(options.
 bool XSession::start() {
     windowManager_.kill();
     server_.kill();
+    framesShown_.clear();
     const std::string geometry =
         std::to_string(screen_.width()) + "x" + std::to_string(screen_.height()) + "x24";
     // -noreset: without it the server resets when its last client goes (the
@@ -540,6 +542,7 @@ void XSession::killWindowManager() {
     killedWindowManager_ = windowManager_.pid();
     ::kill(windowManager_.pid(), SIGKILL);
     windowManager_.wait(20);
+    framesShown_.clear(); // gone with it, and the next one may number its own alike
 }
 
 void XSession::restartWindowManager() {
@@ -672,7 +675,7 @@ std::string windowIdOf(const XSession& session, const std::string& title, bool v
 
 bool findWindow(const XSession& session, const std::string& title, XWindow& window, double seconds,
                 bool framed) {
-    return waitUntil(
+    const bool found = waitUntil(
         [&] {
             window.id = windowIdOf(session, title);
             if (window.id.empty())
@@ -700,8 +703,70 @@ bool findWindow(const XSession& session, const std::string& title, XWindow& wind
             return tree.has_value();
         },
         seconds, 0.01);
+    if (found)
+        session.sawFramed(title, window.id);
+    return found;
+}
+
+namespace {
+
+template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The window just below the root that holds `window` (its frame, or the
+// window itself where nothing frames it), or none if it is gone.
+xcb_window_t topLevelOf(xcb_connection_t* connection, xcb_window_t window) {
+    for (;;) {
+        XcbReply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr),
+            &std::free);
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        if (tree->parent == tree->root)
+            return window;
+        window = tree->parent;
+    }
+}
+
+bool shown(xcb_connection_t* connection, xcb_window_t window) {
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
+                                        nullptr),
+        &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+} // namespace
+
+// Only the window manager's frames: it numbers its windows afresh, where a
+// program started again may have the numbers of its windows before.
+void XSession::sawFramed(const std::string& title, const std::string& id) const {
+    xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+    const auto window = xcb_window_t(std::stoul(id));
+    if (!xcb_connection_has_error(connection))
+        if (const xcb_window_t top = topLevelOf(connection, window); top && top != window)
+            framesShown_[title].insert(top);
+    xcb_disconnect(connection);
+}
+
+// The program destroys a closed dialog's window, and the window manager takes
+// the frame around it away only once it has heard of that, which a busy one
+// hears late; a click where the window stood would go to the frame meanwhile,
+// and be lost.
+bool XSession::framesGone(const std::string& title) const {
+    const auto frames = framesShown_.find(title);
+    if (frames == framesShown_.end())
+        return true;
+    xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+    bool gone = true;
+    if (!xcb_connection_has_error(connection))
+        for (const unsigned frame : frames->second)
+            gone = gone && !shown(connection, frame);
+    xcb_disconnect(connection);
+    return gone;
 }
 
 bool windowGone(const XSession& session, const std::string& title, double seconds) {
-    return waitUntil([&] { return windowIdOf(session, title).empty(); }, seconds, 0.01);
+    return waitUntil(
+        [&] { return windowIdOf(session, title).empty() && session.framesGone(title); }, seconds,
+        0.01);
 }

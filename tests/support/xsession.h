@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -106,6 +108,10 @@ class XSession {
     // desktop's window list (a `state` such as "_NET_WM_STATE_SHADED") or to
     // take it away, as a taskbar or a pager does.
     void changeState(const std::string& id, const char* state, bool add) const;
+    // The frames (or, unframed, the windows themselves) that windows of a
+    // title were seen in, and whether every one of them is off the screen.
+    void sawFramed(const std::string& title, const std::string& id) const;
+    bool framesGone(const std::string& title) const;
 
   private:
     static Options onScreen(QSize screen) {
@@ -135,6 +141,7 @@ class XSession {
     std::string serverLog_, windowManagerLog_;
     std::vector<std::string> logs_;
     int starts_ = 0, windowManagers_ = 0;
+    mutable std::map<std::string, std::set<unsigned>> framesShown_;
 };
 
 // One X window, found by its exact title.
@@ -156,6 +163,8 @@ std::string windowIdOf(const XSession& session, const std::string& title, bool v
 // window manager that tells no frames (i3) has it read off the window tree.
 bool findWindow(const XSession& session, const std::string& title, XWindow& window,
                 double seconds = 20, bool framed = true);
+// Waits up to `seconds` until no window with this exact title shows, nor the
+// window manager's frame around one.
 bool windowGone(const XSession& session, const std::string& title, double seconds = 20);
 
 void sleepFor(double seconds);
