@@ -77,6 +77,7 @@ bench: deps-bench
 	@build-release/bench/move_bench --benchmark_min_time=0.2
 	@build-release/bench/click_bench
 	@build-release/bench/window_bench $(BENCH_RUNS)
+	@build-release/bench/screenreader_bench
 
 # A Debian package: build-package/zarvel_<version>_<arch>.deb
 package: deps-package

@@ -2,6 +2,7 @@
 // program, in a private X session with a window manager. Every figure is
 // read from outside the process: the first paint from the window's pixels,
 // memory from /proc, paints from the X server's damage reports.
+#include "activity.h"
 #include "support/games.h"
 #include "support/layout.h"
 #include "support/memory.h"
@@ -14,13 +15,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <poll.h>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -269,31 +267,6 @@ Memory memoryOf(pid_t pid) {
     return {memory::kilobytes(base + "/status", "VmRSS") / 1024.0,
             memory::kilobytes(base + "/status", "VmHWM") / 1024.0,
             memory::kilobytes(base + "/smaps_rollup", "Pss") / 1024.0};
-}
-
-// CPU ticks of the whole process and context switches of all its threads.
-std::pair<long, long> activity(pid_t pid) {
-    const std::string base = "/proc/" + std::to_string(pid);
-    std::ifstream stat(base + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; fields >> field; ++i)
-        if (i == 14 || i == 15)
-            ticks += std::atol(field.c_str());
-    long switches = 0;
-    if (DIR* tasks = opendir((base + "/task").c_str())) {
-        while (dirent* task = readdir(tasks)) {
-            if (task->d_name[0] == '.')
-                continue;
-            const std::string status = base + "/task/" + task->d_name + "/status";
-            switches += memory::kilobytes(status, "voluntary_ctxt_switches") +
-                        memory::kilobytes(status, "nonvoluntary_ctxt_switches");
-        }
-        closedir(tasks);
-    }
-    return {ticks, switches};
 }
 
 struct Idle {

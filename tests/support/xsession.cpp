@@ -211,8 +211,10 @@ const char* nameOf(WindowManager windowManager) {
 }
 
 // Its complaints about the machine (it cannot raise its file limit as root)
-// are of no test's concern. Its socket goes into the temporary folder of the
-// tests, not the stock /tmp, where one that is killed leaves it behind.
+// are of no test's concern, nor what the services it starts print (the
+// accessibility registry greets on stdout, into a benchmark's table). Its
+// socket goes into the temporary folder of the tests, not the stock /tmp,
+// where one that is killed leaves it behind.
 std::string startSessionBus(Child& bus, const std::string& display) {
     static const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     const char* temporary = std::getenv("TMPDIR");
@@ -220,7 +222,7 @@ std::string startSessionBus(Child& bus, const std::string& display) {
         std::string("--address=unix:tmpdir=") + (temporary && *temporary ? temporary : "/tmp");
     return startAnnouncing(
         bus, {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3", address},
-        display, {{quiet, STDERR_FILENO}});
+        display, {{quiet, STDOUT_FILENO}, {quiet, STDERR_FILENO}});
 }
 
 void sleepFor(double seconds) {
