@@ -641,7 +641,14 @@ TEST(Desktops, AClickOnTheBlockedMainWindowBringsTheDialogToTheFront) {
                 << whatTheDesktopShows(x, game);
             if (!managed)
                 x.x({"xdotool", "windowraise", main.id, "windowfocus", main.id});
-            clickIn(x, main, layout::inColumn(2));
+            // A column the dialog's frame leaves uncovered, so that the click
+            // lands on the blocked main window itself.
+            int uncovered = 1;
+            while (uncovered <= 8 &&
+                   dialog.frameRect().contains(main.client.topLeft() + layout::inColumn(uncovered)))
+                ++uncovered;
+            ASSERT_LE(uncovered, 8) << "the dialog covers every column";
+            clickIn(x, main, layout::inColumn(uncovered));
             EXPECT_TRUE(waitUntil([&] { return above(x, dialog.id, main.id, managed); }))
                 << "the dialog stayed behind the main window: " << whatTheDesktopShows(x, game);
             EXPECT_TRUE(waitUntil([&] {
