@@ -66,7 +66,9 @@ TEST_F(Tree, EveryObjectAgreesWithItsParent) {
         const QRect area = child.extents();
         if (area.isEmpty())
             return; // the news, which has no place
-        EXPECT_TRUE(contains(parent.extents(), area)) << where;
+        EXPECT_TRUE(contains(parent.extents(), area))
+            << where << ": " << ::testing::PrintToString(area) << " outside "
+            << ::testing::PrintToString(parent.extents());
         // What lies at its centre is it or within it, or within one listed
         // after it that lies over it.
         const Node found = parent.accessibleAt(area.center());
