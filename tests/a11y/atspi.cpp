@@ -1,3 +1,6 @@
+// Before the toolkit's headers, whose keywords its own declarations clash with.
+#include <gio/gio.h>
+
 #include "atspi.h"
 
 #include <chrono>
@@ -557,4 +560,25 @@ bool Listener::heardFrom(const std::string& type, const std::string& source) con
         if (event.type == type && event.source == source)
             return true;
     return false;
+}
+
+GDBusConnection* clientConnectionToTheAccessibilityBus() {
+    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!session)
+        return nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+        G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, nullptr);
+    g_object_unref(session);
+    if (!reply)
+        return nullptr;
+    const gchar* address = nullptr;
+    g_variant_get(reply, "(&s)", &address);
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address,
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_variant_unref(reply);
+    return bus;
 }

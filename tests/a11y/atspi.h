@@ -78,6 +78,13 @@ class Node {
 // starting it if need be.
 void connectToAccessibilityBus();
 
+// A connection of its own to that accessibility bus, as a client that speaks
+// D-Bus itself reaches it (the launcher gives its address): nothing when there
+// is none. The caller unrefs it. (Declared as gio does: its header clashes
+// with the toolkit's keywords where both are included.)
+typedef struct _GDBusConnection GDBusConnection;
+GDBusConnection* clientConnectionToTheAccessibilityBus();
+
 // The program sends an event only of the kinds that some client listens to;
 // these are the ones that keep a screen reader's cache current.
 std::vector<std::string> kindsAScreenReaderHears();

@@ -263,29 +263,6 @@ std::vector<GVariant*> wrongArguments(const std::string& signature) {
     return wrong;
 }
 
-// The accessibility bus, as a client of its own reaches it.
-GDBusConnection* accessibilityBus() {
-    GError* error = nullptr;
-    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!session)
-        return nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
-        G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, &error);
-    g_object_unref(session);
-    if (!reply)
-        return nullptr;
-    const gchar* address = nullptr;
-    g_variant_get(reply, "(&s)", &address);
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address,
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_variant_unref(reply);
-    return bus;
-}
-
 // How many calls are on their way at a time.
 constexpr int window = 256;
 
@@ -383,7 +360,7 @@ class Bus : public ScreenReader {
             ASSERT_TRUE(opens(command, title));
             ASSERT_TRUE(closes(title));
         }
-        bus_ = accessibilityBus();
+        bus_ = clientConnectionToTheAccessibilityBus();
         ASSERT_TRUE(bus_) << "the accessibility bus cannot be reached";
         name_ = ATSPI_OBJECT(application_.get())->app->bus_name;
         collect(application_);

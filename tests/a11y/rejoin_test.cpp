@@ -5,6 +5,7 @@
 // to the bus it first met).
 #include <gio/gio.h>
 
+#include "atspi.h"
 #include "support/desktop.h"
 #include "support/xmain.h"
 
@@ -18,29 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The accessibility bus of the session, started if none runs: the address
-// its launcher gives.
-GDBusConnection* accessibilityBus() {
-    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!session)
-        return nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
-        G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, nullptr);
-    g_object_unref(session);
-    if (!reply)
-        return nullptr;
-    const gchar* address = nullptr;
-    g_variant_get(reply, "(&s)", &address);
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address,
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_variant_unref(reply);
-    return bus;
-}
 
 GVariant* call(GDBusConnection* bus, const char* name, const char* path, const char* interface,
                const char* method, GVariant* arguments = nullptr) {
@@ -136,7 +114,7 @@ std::vector<int> busProcesses() {
 }
 
 TEST(RestartedBus, TheGameJoinsTheNewBusAndItsTreeIsThere) {
-    GDBusConnection* first = accessibilityBus();
+    GDBusConnection* first = clientConnectionToTheAccessibilityBus();
     ASSERT_TRUE(first);
     Child game({ZARVEL_BINARY}, session->display());
     ASSERT_TRUE(waitUntil([&] { return frameOnTheBus(first, game.pid()) == desktop::mainTitle; }))
@@ -147,13 +125,13 @@ TEST(RestartedBus, TheGameJoinsTheNewBusAndItsTreeIsThere) {
         kill(pid, SIGKILL);
     g_object_unref(first);
     ASSERT_TRUE(waitUntil([&] {
-        GDBusConnection* test = accessibilityBus();
+        GDBusConnection* test = clientConnectionToTheAccessibilityBus();
         const bool gone = !test || busProcesses() != bus;
         if (test)
             g_object_unref(test);
         return gone;
     }));
-    GDBusConnection* second = accessibilityBus();
+    GDBusConnection* second = clientConnectionToTheAccessibilityBus();
     ASSERT_TRUE(second) << "no new bus started";
     EXPECT_TRUE(waitUntil([&] { return frameOnTheBus(second, game.pid()) == desktop::mainTitle; }))
         << "the game is not on the new bus";
