@@ -473,12 +473,14 @@ TEST_F(Session, AClipboardManagerIsGivenTheCopiedTextWithoutHoldingTheEndUp) {
 }
 
 // The program's clock slowed a hundredfold: a wait of a second takes a
-// hundred, while what answers at once still does. A sanitizer build would
-// refuse a library loaded before its own.
+// hundred, while what answers at once still does. The files' times stay true:
+// with them faked, the font library takes the machine's font caches for stale
+// and writes them anew, and every program starting meanwhile reads them
+// half-written. A sanitizer build would refuse a library loaded before its own.
 std::vector<std::string> slowClock() {
     const char* set = std::getenv("ASAN_OPTIONS");
     return {std::string("LD_PRELOAD=") + FAKETIME_LIBRARY, "FAKETIME=+0 x0.01",
-            "FAKETIME_DONT_FAKE_MONOTONIC=0",
+            "FAKETIME_DONT_FAKE_MONOTONIC=0", "NO_FAKE_STAT=1",
             std::string("ASAN_OPTIONS=") + (set ? std::string(set) + ":" : "") +
                 "verify_asan_link_order=0"};
 }
