@@ -13,6 +13,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -115,6 +116,33 @@ TEST_F(Clients, ATabTurnedLeavesOneTabSelectedForAClientThatKeepsWhatItRead) {
                  }
              });
     Form2->TabbedNotebook1->setCurrentIndex(0);
+}
+
+// The row of tabs taking the focus tells its current tab focused, once: a
+// screen reader says the tab then, and not again at whatever else the row
+// gets while it keeps the focus (the pointer over it, a repaint, a key that
+// turns no page).
+TEST_F(Clients, TheTabRowTakingTheFocusTellsItsTabOnce) {
+    QTabBar* tabs = Form2->TabbedNotebook1->tabBar();
+    const auto tabFocusTold = [&] {
+        QCoreApplication::processEvents();
+        return std::count_if(told.begin(), told.end(), [&](const Told& event) {
+            return event.type == QAccessible::Focus && event.object == tabs &&
+                   event.child == tabs->currentIndex();
+        });
+    };
+    openedBy([] { click(centreOf(Form1->Image21)); },
+             [&] {
+                 told.clear();
+                 tabs->setFocus();
+                 EXPECT_EQ(tabFocusTold(), 1) << "as the row took the focus";
+                 QTest::mouseMove(Form2->windowHandle(), tabs->mapTo(Form2, QPoint(20, 10)));
+                 QTest::mouseMove(Form2->windowHandle(), tabs->mapTo(Form2, QPoint(60, 10)));
+                 tabs->repaint();
+                 QTest::keyClick(Form2->windowHandle(), Qt::Key_Left); // on the first page
+                 EXPECT_EQ(tabs->currentIndex(), 0);
+                 EXPECT_EQ(tabFocusTold(), 1) << "while the row kept the focus";
+             });
 }
 
 // A cell has a name and a description, its place; every other text a client
