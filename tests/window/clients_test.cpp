@@ -27,7 +27,8 @@ struct Told {
     QAccessible::Event type;
     QObject* object; // none for an object only a screen reader sees
     int child;
-    QString cellName; // of a cell, if a cell's name changed
+    QString cellName;     // of a cell, if a cell's name changed
+    QAccessible::Id id{}; // of an object made, as a client holds it
 };
 std::vector<Told> told;
 
@@ -38,7 +39,9 @@ class Clients : public WindowTest {
     void SetUp() override {
         told.clear();
         passOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            Told one{event->type(), event->object(), event->child(), {}};
+            Told one{event->type(), event->object(), event->child(), {}, {}};
+            if (event->type() == QAccessible::ObjectCreated)
+                one.id = event->uniqueId();
             if (!event->object() && event->type() == QAccessible::NameChanged)
                 if (QAccessibleInterface* source = event->accessibleInterface();
                     source && source->role() == QAccessible::Cell)
@@ -143,6 +146,28 @@ TEST_F(Clients, TheTabRowTakingTheFocusTellsItsTabOnce) {
                  EXPECT_EQ(tabs->currentIndex(), 0);
                  EXPECT_EQ(tabFocusTold(), 1) << "while the row kept the focus";
              });
+}
+
+// The news of the moves are objects of their own, made as each comes; beyond
+// the last sixteen the oldest is gone, so that a client that still holds one
+// is told there is no such object, and the program does not grow move by move.
+TEST_F(Clients, TheOldestNewsBeyondThoseKeptIsGone) {
+    ASSERT_TRUE(board()); // read, as a screen reader reads it
+    std::vector<QAccessible::Id> made;
+    const auto newsMade = [&] {
+        QCoreApplication::processEvents();
+        for (const Told& event : told)
+            if (event.type == QAccessible::ObjectCreated && event.id)
+                made.push_back(event.id);
+        told.clear();
+    };
+    for (int column : {1, 2, 1, 2, 1, 2, 3, 4, 3, 4, 3, 4, 5, 6, 5, 6, 5, 6}) {
+        play({column});
+        newsMade();
+    }
+    ASSERT_EQ(made.size(), 18u);
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(QAccessible::accessibleInterface(made[i]) != nullptr, i >= 2) << "news " << i;
 }
 
 // A cell has a name and a description, its place; every other text a client
