@@ -176,7 +176,10 @@ TEST_F(Dialogs, HelpLayoutAndTexts) {
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(Form2->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(Form2->Button1->text(), "OK");
-    EXPECT_EQ(Form2->TabbedNotebook1->pageArea().topLeft(), QPoint(4, 24));
+    // The pages fill the notebook below the tabs, 4 pixels in from its other
+    // three edges.
+    const QWidget* stack = Form2->Memo1->parentWidget()->parentWidget(); // shows each page
+    EXPECT_EQ(stack->geometry(), QRect(4, 24, 353 - 8, 121 - 24 - 4));
 
     const struct {
         QString tab;
