@@ -402,8 +402,8 @@ TEST_F(Tree, AReviewClickDropsOneBall) {
 // Orca's review click on a cell may come as a mouse click where the pointer
 // should be, a second one at the cell's centre 0.8 s later and a press after
 // another 0.8 s: one command, one ball, one move heard. Moves meant one after
-// the other are all made: a click after the pointer moved, or more than a
-// second after, and a second press.
+// the other are all made: a click after the pointer moved, however late or
+// little, or more than a second after, and a second press.
 TEST_F(Tree, AReviewClickTakingOrcasLongWayDropsOneBall) {
     const auto clickAt = [](QPoint at) {
         session->x(
@@ -428,6 +428,15 @@ TEST_F(Tree, AReviewClickTakingOrcasLongWayDropsOneBall) {
         expectBoard(expected);
         wait(1.1 - 0.3); // what comes later is a command of its own
     }
+    // A click as late as Orca's second, the pointer moved by the least that
+    // is a move: a second move.
+    const QPoint onColumn6 = column(6).extents().center();
+    clickAt(onColumn6);
+    wait(0.8);
+    clickAt(onColumn6 + QPoint(0, 3));
+    wait(1.1);
+    expected.drop(6);
+    expected.drop(6);
     // Two players' moves in one column, one quickly after the other.
     const QPoint onColumn = column(7).extents().center();
     clickAt(onColumn);
