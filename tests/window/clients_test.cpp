@@ -3,6 +3,7 @@
 // reader that keeps what it read relies on; what a cell answers to every
 // question; where the status line ends. And what a person sees of an edit
 // that the focus has left.
+#include "support/games.h"
 #include "widgets/tabbednotebook.h"
 #include "window_fixture.h"
 
@@ -168,6 +169,25 @@ TEST_F(Clients, TheOldestNewsBeyondThoseKeptIsGone) {
     ASSERT_EQ(made.size(), 18u);
     for (size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(QAccessible::accessibleInterface(made[i]) != nullptr, i >= 2) << "news " << i;
+}
+
+// At rest, a left click on a column is refused aloud: the news says how to
+// start anew. A right click is no click there either, and tells nothing.
+TEST_F(Clients, AtRestOnlyALeftClickOnAColumnIsToldAsRefused) {
+    play(games::quickWin);
+    const auto newsTold = [] {
+        QCoreApplication::processEvents();
+        const auto made = std::count_if(told.begin(), told.end(), [](const Told& event) {
+            return event.type == QAccessible::ObjectCreated;
+        });
+        told.clear();
+        return made;
+    };
+    newsTold();
+    click(inColumn(5), Qt::RightButton);
+    EXPECT_EQ(newsTold(), 0) << "a right click";
+    click(inColumn(5));
+    EXPECT_EQ(newsTold(), 1) << "a left click";
 }
 
 // A cell has a name and a description, its place; every other text a client
