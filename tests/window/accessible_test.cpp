@@ -314,6 +314,10 @@ TEST_F(Accessible, DialogsAreModalAndHaveTheirTabsSelected) {
             EXPECT_EQ(tabs->indexOfChild(tabs->child(2)), 2);
             const QPoint at = tabs->child(1)->rect().center();
             EXPECT_EQ(tabs->childAt(at.x(), at.y()), tabs->child(1));
+            // The row spans the notebook's top, above the pages, however
+            // little of it the tabs take.
+            const QRect notebook = of(Form2->TabbedNotebook1)->rect();
+            EXPECT_EQ(tabs->rect(), QRect(notebook.topLeft(), QSize(notebook.width(), 24)));
         };
         ASSERT_EQ(openedBy([] { click(centreOf(Form1->Image21)); }, whileOpen), Form2);
     }
