@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -185,6 +186,35 @@ TEST_F(Desktop, ADialogWindowDestroyedFromOutsideCostsNoErrorOnIt) {
 TEST_F(Desktop, AMainWindowDestroyedFromOutsideIsClosed) {
     session->x({"xdotool", "windowclose", main_.id});
     EXPECT_TRUE(eventually([] { return Form1->isHidden(); })) << "it goes on without a window";
+}
+
+// Another program's window that takes the focus while a dialog shows keeps
+// it: the dialog comes back to the front after a press on the window it
+// blocks, never because the focus left the game.
+TEST_F(Desktop, AnotherProgramKeepsTheFocusItTookFromADialog) {
+    xcb_connection_t* other = xcb_connect(session->display().c_str(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_window_t window = xcb_generate_id(other);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, window, root, 0, 0, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const std::string title = "another program";
+    xcb_change_property(other, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        title.size(), title.data());
+    xcb_map_window(other, window);
+    xcb_flush(other);
+    XWindow others;
+    ASSERT_TRUE(findWindow(*session, title, others));
+    openWhile(Form3, [&](const XWindow& dialog) {
+        ASSERT_TRUE(eventually([&] { return active(dialog.id); }));
+        session->x({"xdotool", "windowactivate", others.id});
+        ASSERT_TRUE(eventually([&] { return active(others.id) && !qApp->focusWindow(); }))
+            << "the game kept the focus";
+        eventually([] { return false; }, 1); // time for a dialog to take it back
+        EXPECT_TRUE(active(others.id)) << "the dialog took the focus back";
+        Form3->findChild<QAbstractButton*>("Button1")->click();
+    });
+    xcb_disconnect(other);
 }
 
 } // namespace
