@@ -472,9 +472,27 @@ TEST_F(Accessible, CharactersAreWhereTheBoxesDrawThem) {
             EXPECT_EQ(text->offsetAtPoint(character.center() - QPoint(character.width() / 4, 0)),
                       offset);
         }
-        EXPECT_TRUE(text->characterRect(text->characterCount()).isEmpty());
-        EXPECT_TRUE(text->characterRect(-1).isEmpty());
+        // No place at all beyond either end: a client reads 0, 0, 0, 0.
+        EXPECT_EQ(text->characterRect(text->characterCount()), QRect());
+        EXPECT_EQ(text->characterRect(-1), QRect());
     }
+    // A character selected is highlighted from the left edge of the place the
+    // edit gives it.
+    QAccessibleTextInterface* address = of(Form3->Edit1)->textInterface();
+    for (int offset : {0, 3, 10}) {
+        Form3->Edit1->setSelection(offset, 1);
+        const QImage drawn = Form3->Edit1->grab().toImage();
+        const QRect character =
+            address->characterRect(offset).translated(-Form3->Edit1->mapToGlobal(QPoint(0, 0)));
+        const QRgb highlight = Form3->Edit1->palette().color(QPalette::Highlight).rgb();
+        std::vector<int> lit;
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, character.top()) == highlight)
+                lit.push_back(x);
+        ASSERT_FALSE(lit.empty()) << offset;
+        EXPECT_EQ(lit.front(), character.left()) << offset;
+    }
+    Form3->Edit1->deselect();
     Form2->hide();
     Form3->hide();
 }
