@@ -411,12 +411,12 @@ TEST_F(Tree, AReviewClickTakingOrcasLongWayDropsOneBall) {
     };
     const auto wait = [](double seconds) { pumpUntil([] { return false; }, seconds); };
     Board expected;
-    // Its first click as far as two pixels from the centre.
+    // Its first click as far as two pixels from the centre, either way.
     for (const auto& [c, off] : {std::pair(3, 1), {5, 2}}) {
         SCOPED_TRACE(c);
         heard_.forget();
         const QPoint centre = cell(c, expected.fill[c] + 1).extents().center();
-        clickAt(centre - QPoint(off, 0));
+        clickAt(centre - QPoint(off, off));
         wait(0.8);
         clickAt(centre);
         wait(0.8);
