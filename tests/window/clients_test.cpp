@@ -122,6 +122,18 @@ TEST_F(Clients, ATabTurnedLeavesOneTabSelectedForAClientThatKeepsWhatItRead) {
     Form2->TabbedNotebook1->setCurrentIndex(0);
 }
 
+// Before any page is turned a client is told of no tab that was selected:
+// the first page's tab, selected as the help is made, had none before it.
+TEST_F(Clients, NoTabIsToldDeselectedBeforeAnyWas) {
+    QTabBar* tabs = Form2->TabbedNotebook1->tabBar();
+    QCoreApplication::processEvents();
+    for (const Told& event : told) {
+        if (event.type == QAccessible::Selection && event.object == tabs) {
+            EXPECT_TRUE(event.child >= 0 && event.child < tabs->count()) << event.child;
+        }
+    }
+}
+
 // The row of tabs taking the focus tells its current tab focused, once: a
 // screen reader says the tab then, and not again at whatever else the row
 // gets while it keeps the focus (the pointer over it, a repaint, a key that
