@@ -64,6 +64,17 @@ class Clients : public WindowTest {
     }
     static inline QAccessible::UpdateHandler passOn = nullptr;
 
+    // The objects made and told since the last look (the news of moves, one
+    // each), by the ids a client holds them by.
+    static std::vector<QAccessible::Id> madeSinceLastLook() {
+        QCoreApplication::processEvents();
+        std::vector<QAccessible::Id> made;
+        for (const Told& event : told)
+            if (event.type == QAccessible::ObjectCreated && event.id)
+                made.push_back(event.id);
+        told.clear();
+        return made;
+    }
     static QStringList cellsTold() {
         QStringList names;
         for (const Told& event : told)
@@ -167,16 +178,10 @@ TEST_F(Clients, TheTabRowTakingTheFocusTellsItsTabOnce) {
 TEST_F(Clients, TheOldestNewsBeyondThoseKeptIsGone) {
     ASSERT_TRUE(board()); // read, as a screen reader reads it
     std::vector<QAccessible::Id> made;
-    const auto newsMade = [&] {
-        QCoreApplication::processEvents();
-        for (const Told& event : told)
-            if (event.type == QAccessible::ObjectCreated && event.id)
-                made.push_back(event.id);
-        told.clear();
-    };
     for (int column : {1, 2, 1, 2, 1, 2, 3, 4, 3, 4, 3, 4, 5, 6, 5, 6, 5, 6}) {
         play({column});
-        newsMade();
+        const auto news = madeSinceLastLook();
+        made.insert(made.end(), news.begin(), news.end());
     }
     ASSERT_EQ(made.size(), 18u);
     for (size_t i = 0; i < made.size(); ++i)
@@ -187,19 +192,11 @@ TEST_F(Clients, TheOldestNewsBeyondThoseKeptIsGone) {
 // start anew. A right click is no click there either, and tells nothing.
 TEST_F(Clients, AtRestOnlyALeftClickOnAColumnIsToldAsRefused) {
     play(games::quickWin);
-    const auto newsTold = [] {
-        QCoreApplication::processEvents();
-        const auto made = std::count_if(told.begin(), told.end(), [](const Told& event) {
-            return event.type == QAccessible::ObjectCreated;
-        });
-        told.clear();
-        return made;
-    };
-    newsTold();
+    madeSinceLastLook();
     click(inColumn(5), Qt::RightButton);
-    EXPECT_EQ(newsTold(), 0) << "a right click";
+    EXPECT_EQ(madeSinceLastLook().size(), 0u) << "a right click";
     click(inColumn(5));
-    EXPECT_EQ(newsTold(), 1) << "a left click";
+    EXPECT_EQ(madeSinceLastLook().size(), 1u) << "a left click";
 }
 
 // A cell has a name and a description, its place; every other text a client
