@@ -24,13 +24,11 @@
 // loaded as the first dialog opens: start-up does not wait for them.
 void setUpForAllWindows() {
     installAccessibleInterfaces();
-    // A form whose window is destroyed from outside is closed as if by its
-    // close box: a dialog ends its modal showing and opens anew next time,
-    // with its page and place; the main window ends the program with status 0.
-    whenDestroyedFromOutside([](QWidget* window) {
-        if (auto* form = qobject_cast<Form*>(window))
-            form->closeLostWindow();
-    });
+    // A window destroyed from outside is closed as if by its close box: a
+    // dialog ends its modal showing and, as the toolkit gives up the display's
+    // window of every window it closes, opens in a new one next time, with its
+    // page and place; the main window ends the program with status 0.
+    whenDestroyedFromOutside([](QWidget* window) { window->close(); });
     refuseRequestsForWhatIsNoAtom();
     keepTheStartSettings();
     beforeFirstModalShowing(useGermanToolkitTexts);

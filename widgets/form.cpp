@@ -9,14 +9,6 @@
 
 Form::Form(QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags) {}
 
-// A dialog is shown again later, in a window of its own, where it was; the
-// main window's close ends the program.
-void Form::closeLostWindow() {
-    close();
-    if (parentWidget())
-        destroy();
-}
-
 void Form::setAccessibleChildren(std::vector<QObject*> inReadingOrder) {
     accessibleChildren_ = std::move(inReadingOrder);
     tell(this, QAccessible::ObjectReorder);

@@ -19,10 +19,6 @@ class Form : public QWidget {
     // control is left out, so that pictures of no meaning do not clutter it.
     const std::vector<QObject*>& accessibleChildren() const { return accessibleChildren_; }
     void setAccessibleChildren(std::vector<QObject*> inReadingOrder);
-    // Another client has destroyed the window on the display: closes the form
-    // as its close box does and lets go of the window, so that showing the form
-    // again makes a new one where it was.
-    void closeLostWindow();
 
   protected:
     // Makes the form's controls, bottom to top: the toolkit stacks later
