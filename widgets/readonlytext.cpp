@@ -33,9 +33,11 @@ QVariant ReadOnlyEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     return query == Qt::ImEnabled ? QVariant(false) : QLineEdit::inputMethodQuery(query);
 }
 
-// The edit lays its text out as one line, drawn 2 pixels in from its
-// contents' left edge and centred in their height; it is never scrolled,
-// since it fits.
+// The edit lays its text out as one line, centred in its contents' height.
+// It draws it 2 pixels in from their left edge, or further left where the text
+// is wider than the edit (in DejaVu's letters): it then scrolls it so that the
+// cursor shows, and the rectangle it gives for the cursor, 5 pixels left of
+// the cursor's place, says by how much.
 QRect ReadOnlyEdit::characterRect(int offset) const {
     const QString shown = text();
     if (offset < 0 || offset >= shown.size())
@@ -49,10 +51,10 @@ QRect ReadOnlyEdit::characterRect(int offset) const {
     const QRect contents = style()
                                ->subElementRect(QStyle::SE_LineEditContents, &frame, this)
                                .marginsRemoved(textMargins());
+    const int lineLeft = cursorRect().x() + 5 - qRound(line.cursorToX(cursorPosition()));
     const int height = fontMetrics().height();
     const int left = qRound(line.cursorToX(offset));
-    const QRect character(contents.x() + 2 + left,
-                          contents.y() + (contents.height() - height + 1) / 2,
+    const QRect character(lineLeft + left, contents.y() + (contents.height() - height + 1) / 2,
                           qRound(line.cursorToX(offset + 1)) - left, height);
     return character.translated(mapToGlobal(QPoint(0, 0)));
 }
