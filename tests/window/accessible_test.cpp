@@ -364,8 +364,15 @@ TEST_F(Accessible, ReadOnlyTextCanBeReadAndSelectedButNeverChanged) {
         reading->selection(0, &start, &end);
         EXPECT_EQ(std::pair(start, end), std::pair(length > 0 ? 1 : 0, length > 0 ? length : 0));
         EXPECT_EQ(reading->selectionCount(), length > 1 ? 1 : 0);
+        // There is one selection at most, and none reads as the empty span at 0.
+        start = end = -1;
+        reading->selection(1, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 0)) << "a second selection";
         reading->removeSelection(0);
         EXPECT_EQ(reading->selectionCount(), 0);
+        start = end = -1;
+        reading->selection(0, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 0)) << "no selection";
         reading->attributes(length / 2, &start, &end);
         EXPECT_EQ(std::pair(start, end), std::pair(0, length)) << "one run over the whole text";
     }
