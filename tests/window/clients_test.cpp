@@ -29,7 +29,7 @@ struct Told {
     QObject* object; // none for an object only a screen reader sees
     int child;
     QString cellName;     // of a cell, if a cell's name changed
-    QAccessible::Id id{}; // of an object made, as a client holds it
+    QAccessible::Id id{}; // of an object made or gone, as a client holds it
 };
 std::vector<Told> told;
 
@@ -41,7 +41,8 @@ class Clients : public WindowTest {
         told.clear();
         passOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
             Told one{event->type(), event->object(), event->child(), {}, {}};
-            if (event->type() == QAccessible::ObjectCreated)
+            if (event->type() == QAccessible::ObjectCreated ||
+                event->type() == QAccessible::ObjectDestroyed)
                 one.id = event->uniqueId();
             if (!event->object() && event->type() == QAccessible::NameChanged)
                 if (QAccessibleInterface* source = event->accessibleInterface();
@@ -173,19 +174,28 @@ TEST_F(Clients, TheTabRowTakingTheFocusTellsItsTabOnce) {
 }
 
 // The news of the moves are objects of their own, made as each comes; beyond
-// the last sixteen the oldest is gone, so that a client that still holds one
-// is told there is no such object, and the program does not grow move by move.
+// the last sixteen the oldest is gone, and a client is told so: one that still
+// holds it is told there is no such object, one that keeps the status line's
+// children drops it, and the program does not grow move by move.
 TEST_F(Clients, TheOldestNewsBeyondThoseKeptIsGone) {
     ASSERT_TRUE(board()); // read, as a screen reader reads it
-    std::vector<QAccessible::Id> made;
+    std::vector<QAccessible::Id> made, toldGone;
     for (int column : {1, 2, 1, 2, 1, 2, 3, 4, 3, 4, 3, 4, 5, 6, 5, 6, 5, 6}) {
         play({column});
+        QCoreApplication::processEvents();
+        for (const Told& event : told)
+            if (event.type == QAccessible::ObjectDestroyed)
+                toldGone.push_back(event.id);
         const auto news = madeSinceLastLook();
         made.insert(made.end(), news.begin(), news.end());
     }
     ASSERT_EQ(made.size(), 18u);
     for (size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(QAccessible::accessibleInterface(made[i]) != nullptr, i >= 2) << "news " << i;
+    std::erase_if(toldGone, [&](QAccessible::Id id) { // of other objects than news
+        return std::find(made.begin(), made.end(), id) == made.end();
+    });
+    EXPECT_EQ(toldGone, std::vector<QAccessible::Id>(made.begin(), made.begin() + 2));
 }
 
 // At rest, a left click on a column is refused aloud: the news says how to
