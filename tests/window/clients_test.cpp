@@ -29,7 +29,7 @@ struct Told {
     QObject* object; // none for an object only a screen reader sees
     int child;
     QString cellName;     // of a cell, if a cell's name changed
-    QAccessible::Id id{}; // of an object made or gone, as a client holds it
+    QAccessible::Id id{}; // of an object made, hidden or gone, as a client holds it
 };
 std::vector<Told> told;
 
@@ -42,7 +42,8 @@ class Clients : public WindowTest {
         passOn = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
             Told one{event->type(), event->object(), event->child(), {}, {}};
             if (event->type() == QAccessible::ObjectCreated ||
-                event->type() == QAccessible::ObjectDestroyed)
+                event->type() == QAccessible::ObjectDestroyed ||
+                event->type() == QAccessible::ObjectHide)
                 one.id = event->uniqueId();
             if (!event->object() && event->type() == QAccessible::NameChanged)
                 if (QAccessibleInterface* source = event->accessibleInterface();
@@ -196,6 +197,29 @@ TEST_F(Clients, TheOldestNewsBeyondThoseKeptIsGone) {
         return std::find(made.begin(), made.end(), id) == made.end();
     });
     EXPECT_EQ(toldGone, std::vector<QAccessible::Id>(made.begin(), made.begin() + 2));
+}
+
+// Of the news a status line keeps, only the last shows: the one before is
+// hidden as the next comes, and a client is told so.
+TEST_F(Clients, OnlyTheLastNewsShows) {
+    QAccessibleInterface* status = of(Form1)->child(0);
+    ASSERT_EQ(status->role(), QAccessible::StatusBar);
+    for (int column : {1, 2, 3}) {
+        SCOPED_TRACE(column);
+        QAccessibleInterface* before = status->child(status->childCount() - 1);
+        told.clear();
+        play({column});
+        QCoreApplication::processEvents();
+        std::vector<int> showing;
+        for (int i = 0; i < status->childCount(); ++i)
+            if (!status->child(i)->state().invisible)
+                showing.push_back(i);
+        EXPECT_EQ(showing, std::vector<int>{status->childCount() - 1});
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const Told& event) {
+            return event.type == QAccessible::ObjectHide &&
+                   event.id == QAccessible::uniqueId(before);
+        })) << "the news before is not told hidden";
+    }
 }
 
 // At rest, a left click on a column is refused aloud: the news says how to
