@@ -199,8 +199,9 @@ TEST_F(Clients, TheOldestNewsBeyondThoseKeptIsGone) {
     EXPECT_EQ(toldGone, std::vector<QAccessible::Id>(made.begin(), made.begin() + 2));
 }
 
-// Of the news a status line keeps, only the last shows: the one before is
-// hidden as the next comes, and a client is told so.
+// Of the news a status line keeps, only the last shows, and only while its
+// window does: the one before is hidden as the next comes, and a client is
+// told so.
 TEST_F(Clients, OnlyTheLastNewsShows) {
     QAccessibleInterface* status = of(Form1)->child(0);
     ASSERT_EQ(status->role(), QAccessible::StatusBar);
@@ -220,6 +221,9 @@ TEST_F(Clients, OnlyTheLastNewsShows) {
                    event.id == QAccessible::uniqueId(before);
         })) << "the news before is not told hidden";
     }
+    // Nor does the last show while its window does not, as the program ends.
+    Form1->hide();
+    EXPECT_TRUE(status->child(status->childCount() - 1)->state().invisible);
 }
 
 // At rest, a left click on a column is refused aloud: the news says how to
