@@ -348,7 +348,9 @@ TEST_F(Accessible, ReadOnlyTextCanBeReadAndSelectedButNeverChanged) {
         EXPECT_TRUE(text->state().readOnly);
         EXPECT_FALSE(text->state().editable);
         EXPECT_EQ(text->editableTextInterface(), nullptr);
+        EXPECT_TRUE(text->state().selectableText);
         EXPECT_EQ(text->childCount(), 0) << "its viewport and scroll bars are not for reading";
+        EXPECT_EQ(text->indexOfChild(of(box.widget->window())), -1) << "nothing is its child";
         const QString before = box.shown();
         text->setText(QAccessible::Value, "neu"); // the bridge's way for editing commands
         EXPECT_EQ(box.shown(), before);
