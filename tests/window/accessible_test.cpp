@@ -237,6 +237,7 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
             EXPECT_EQ(cell->tableCellInterface()->columnExtent(), 1);
             EXPECT_EQ(cell->tableCellInterface()->rowExtent(), 1);
             EXPECT_EQ(cell->tableCellInterface()->table(), board());
+            EXPECT_FALSE(cell->tableCellInterface()->isSelected());
             EXPECT_EQ(cell->tableCellInterface()->rowHeaderCells(),
                       QList{board()->child(48 + row)});
             EXPECT_EQ(cell->text(QAccessible::Description).toStdString(),
@@ -304,6 +305,9 @@ TEST_F(Accessible, DialogsAreModalAndHaveTheirTabsSelected) {
             EXPECT_TRUE(tabs->child(1)->state().selectable);
             EXPECT_TRUE(tabs->child(1)->state().focusable);
             EXPECT_FALSE(tabs->child(0)->state().focused) << "OK has the focus";
+            // A tab turns its page at its press alone, no other action.
+            tabs->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 0);
             tabs->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             EXPECT_EQ(Form2->TabbedNotebook1->currentIndex(), 3);
             EXPECT_FALSE(tabs->child(0)->state().selected);
