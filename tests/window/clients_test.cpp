@@ -226,6 +226,20 @@ TEST_F(Clients, OnlyTheLastNewsShows) {
     EXPECT_TRUE(status->child(status->childCount() - 1)->state().invisible);
 }
 
+// A screen reader that comes after some news was told, and reads the status
+// line for the first time, finds the last of it there.
+TEST_F(Clients, AStatusLineFirstReadLateHoldsTheLastNews) {
+    bridge()->setActive(false);
+    play(games::quickWin);
+    click(inColumn(5)); // refused aloud, with nobody listening
+    bridge()->setActive(true);
+    QAccessibleInterface* status = of(Form1)->child(0);
+    ASSERT_EQ(status->role(), QAccessible::StatusBar);
+    ASSERT_GT(status->childCount(), 0);
+    EXPECT_EQ(status->child(status->childCount() - 1)->text(QAccessible::Name),
+              "Das Spiel ist aus. Neues Spiel beginnt ein neues.");
+}
+
 // At rest, a left click on a column is refused aloud: the news says how to
 // start anew. A right click is no click there either, and tells nothing.
 TEST_F(Clients, AtRestOnlyALeftClickOnAColumnIsToldAsRefused) {
