@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QTabBar>
+#include <tuple>
 
 namespace {
 
@@ -103,6 +104,8 @@ TEST_F(Accessible, TheButtonsBeyondTheEdgeNeverShow) {
         EXPECT_FALSE(of(button)->state().invisible);
         EXPECT_EQ(of(button)->role(), QAccessible::PushButton);
         EXPECT_EQ(of(button)->text(QAccessible::Description), "Spieler 1 (Gelb) ist am Zug.");
+        for (QAccessible::Text none : {QAccessible::Value, QAccessible::Help})
+            EXPECT_EQ(of(button)->text(none), "") << "not its caption";
     }
     // Their other actions are the toolkit's: the focus can be set on them.
     of(Form1->win)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
@@ -207,8 +210,16 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
     EXPECT_EQ(table->rowCount(), 6);
     EXPECT_EQ(table->columnCount(), 8);
     EXPECT_EQ(board()->childCount(), 48 + 6) << "the cells, then the rows' headers";
-    EXPECT_EQ(table->rowDescription(0), "Reihe 6");
-    EXPECT_EQ(table->columnDescription(7), "Spalte 8");
+    // The rows and columns by name, from edge to edge, and none beyond.
+    for (const auto& [index, row, column] : {std::tuple(0, "Reihe 6", "Spalte 1"),
+                                             {5, "Reihe 1", "Spalte 6"},
+                                             {7, "", "Spalte 8"},
+                                             {6, "", "Spalte 7"},
+                                             {8, "", ""},
+                                             {-1, "", ""}}) {
+        EXPECT_EQ(table->rowDescription(index), row) << index;
+        EXPECT_EQ(table->columnDescription(index), column) << index;
+    }
     // Outside the board there is a cell that is none, in no row or column.
     for (const auto& [row, column] : {std::pair(6, 0), {0, 8}, {-1, 0}, {0, -1}}) {
         QAccessibleInterface* none = table->cellAt(row, column);
