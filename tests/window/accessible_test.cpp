@@ -6,7 +6,11 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -296,6 +300,24 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
     EXPECT_EQ(frame()->childAt(aboveTheBoard.x(), aboveTheBoard.y()), of(Form1->columnArea(3)));
     const QPoint onHelp = QPoint(215, 50) + origin;
     EXPECT_EQ(frame()->childAt(onHelp.x(), onHelp.y()), of(Form1->Image21));
+}
+
+// A window is active while it has the focus, itself or by a context menu of
+// its own.
+TEST_F(Accessible, AWindowIsActiveWhileItOrItsContextMenuHasTheFocus) {
+    EXPECT_TRUE(of(Form1)->state().active);
+    const auto whileOpen = [] {
+        EXPECT_TRUE(of(Form3)->state().active);
+        EXPECT_FALSE(of(Form1)->state().active);
+        std::unique_ptr<QMenu> menu(Form3->Edit1->createStandardContextMenu());
+        menu->popup(Form3->Edit1->mapToGlobal(QPoint(5, 5)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == menu->windowHandle(); }));
+        EXPECT_TRUE(of(Form3)->state().active) << "with its context menu open";
+        EXPECT_FALSE(of(Form1)->state().active);
+        menu->close();
+    };
+    ASSERT_EQ(openedBy([] { click(centreOf(Form1->Image20)); }, whileOpen), Form3);
 }
 
 TEST_F(Accessible, DialogsAreModalAndHaveTheirTabsSelected) {

@@ -48,6 +48,7 @@ const Case cases[] = {
     {"ab\ncd", {0}, 2, QAccessible::WordBoundary, Whence::at, {2, 3}},
     {"ab\ncd", {0}, 2, QAccessible::WordBoundary, Whence::after, {3, 5}},
     {"\n\n", {0}, 1, QAccessible::WordBoundary, Whence::at, {1, 2}},
+    {"ab\n  cd", {0}, 3, QAccessible::WordBoundary, Whence::at, {3, 5}},
     // A sentence is whole words, of those the caret stops at.
     {"Eins. Zwei.Drei", {0}, 12, QAccessible::SentenceBoundary, Whence::at, {11, 15}},
     {"Eins. Zwei.Drei", {0}, 2, QAccessible::SentenceBoundary, Whence::after, {6, 11}},
