@@ -234,6 +234,7 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
         EXPECT_EQ(none->tableCellInterface()->rowExtent(), 0);
         EXPECT_FALSE(none->tableCellInterface()->isSelected());
         EXPECT_TRUE(none->state().invalid);
+        EXPECT_TRUE(none->state().invisible);
         EXPECT_EQ(board()->indexOfChild(none), -1);
     }
     EXPECT_EQ(board()->child(-1), nullptr);
@@ -262,6 +263,10 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
         }
     }
     EXPECT_EQ(cellName(4, 6), "4:leer");
+    // A cell plays its column at its press alone, no other action.
+    table->cellAt(5, 0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->board().ball({1, 1}), game::Ball::none);
     // Each row's header stands in the margin left of its first cell.
     for (int row = 0; row < 6; ++row) {
         QAccessibleInterface* header = board()->child(48 + row);
