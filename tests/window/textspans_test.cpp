@@ -30,6 +30,7 @@ const Case cases[] = {
     {"GmbH", {0}, -1, QAccessible::WordBoundary, Whence::at, {0, 4}},
     {"GmbH", {0}, -1, QAccessible::CharBoundary, Whence::before, {3, 4}},
     {"GmbH", {0}, -2, QAccessible::WordBoundary, Whence::at, {0, 0}},
+    {"GmbH", {0}, -2, QAccessible::WordBoundary, Whence::after, {0, 0}},
     {"GmbH", {0}, 5, QAccessible::WordBoundary, Whence::before, {4, 4}},
     {"GmbH", {0}, 5, QAccessible::LineBoundary, Whence::at, {4, 4}},
     // A word runs to the next one's start, with the spaces after it; a run of
