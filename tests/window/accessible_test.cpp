@@ -307,6 +307,18 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
     EXPECT_EQ(frame()->childAt(onHelp.x(), onHelp.y()), of(Form1->Image21));
 }
 
+// The parts of the board and of the help's tab row go with their windows: a
+// client that still holds one is told there is no such object.
+TEST_F(Accessible, PartsGoWithTheirWindows) {
+    const QAccessible::Id cell = QAccessible::uniqueId(board()->tableInterface()->cellAt(2, 3));
+    const QAccessible::Id tab =
+        QAccessible::uniqueId(of(Form2->TabbedNotebook1->tabBar())->child(1));
+    ASSERT_TRUE(QAccessible::accessibleInterface(cell) && QAccessible::accessibleInterface(tab));
+    destroyWindows();
+    EXPECT_EQ(QAccessible::accessibleInterface(cell), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(tab), nullptr);
+}
+
 // A window is active while it has the focus, itself or by a context menu of
 // its own.
 TEST_F(Accessible, AWindowIsActiveWhileItOrItsContextMenuHasTheFocus) {

@@ -69,6 +69,7 @@ const Case cases[] = {
     {"ab\ncd", {0}, 4, QAccessible::ParagraphBoundary, Whence::at, {3, 5}},
     {"ab\ncd", {0}, 1, QAccessible::ParagraphBoundary, Whence::after, {3, 5}},
     {"ab\n\ncd", {0}, 3, QAccessible::ParagraphBoundary, Whence::at, {3, 4}}, // an empty one
+    {"\nab", {0}, 2, QAccessible::ParagraphBoundary, Whence::at, {1, 3}},
     {"ab cd", {0}, 2, QAccessible::NoBoundary, Whence::at, {0, 5}},
     {"", {0}, 0, QAccessible::WordBoundary, Whence::at, {0, 0}},
     {"", {0}, 0, QAccessible::CharBoundary, Whence::after, {0, 0}},
