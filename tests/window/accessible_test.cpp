@@ -307,16 +307,19 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
     EXPECT_EQ(frame()->childAt(onHelp.x(), onHelp.y()), of(Form1->Image21));
 }
 
-// The parts of the board and of the help's tab row go with their windows: a
-// client that still holds one is told there is no such object.
+// The parts of the board, of the help's tab row and of the status line (its
+// news) go with their windows: a client that still holds one is told there is
+// no such object.
 TEST_F(Accessible, PartsGoWithTheirWindows) {
-    const QAccessible::Id cell = QAccessible::uniqueId(board()->tableInterface()->cellAt(2, 3));
-    const QAccessible::Id tab =
-        QAccessible::uniqueId(of(Form2->TabbedNotebook1->tabBar())->child(1));
-    ASSERT_TRUE(QAccessible::accessibleInterface(cell) && QAccessible::accessibleInterface(tab));
+    const std::vector<QAccessible::Id> parts{
+        QAccessible::uniqueId(board()->tableInterface()->cellAt(2, 3)),
+        QAccessible::uniqueId(of(Form2->TabbedNotebook1->tabBar())->child(1)),
+        QAccessible::uniqueId(frame()->child(0)->child(0))};
+    for (QAccessible::Id part : parts)
+        ASSERT_TRUE(QAccessible::accessibleInterface(part));
     destroyWindows();
-    EXPECT_EQ(QAccessible::accessibleInterface(cell), nullptr);
-    EXPECT_EQ(QAccessible::accessibleInterface(tab), nullptr);
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(QAccessible::accessibleInterface(parts[i]), nullptr) << i;
 }
 
 // A window is active while it has the focus, itself or by a context menu of
