@@ -79,6 +79,7 @@ TEST_F(Accessible, TheMainWindowIsAFrameOfNamedControlsInReadingOrder) {
         EXPECT_EQ(frame()->child(i)->parent(), frame()) << i;
     }
     EXPECT_EQ(frame()->child(0)->child(0)->role(), QAccessible::Notification);
+    EXPECT_EQ(frame()->child(0)->indexOfChild(frame()), -1) << "not the status line's child";
     // The column click areas by the column they serve, whatever their names.
     const char* areas[] = {"Image12", "Image14", "Image10", "Image11",
                            "Image13", "Image15", "Image16", "Image17"};
@@ -368,6 +369,8 @@ TEST_F(Accessible, DialogsAreModalAndHaveTheirTabsSelected) {
             EXPECT_TRUE(tabs->child(3)->state().focused);
             EXPECT_EQ(tabs->focusChild(), tabs->child(3));
             EXPECT_EQ(nameOf(tabs->child(3)), "MOLVA-Software");
+            for (QAccessible::Text none : {QAccessible::Description, QAccessible::Value})
+                EXPECT_EQ(tabs->child(3)->text(none), "") << "not its caption";
             EXPECT_EQ(tabs->indexOfChild(tabs->child(2)), 2);
             const QPoint at = tabs->child(1)->rect().center();
             EXPECT_EQ(tabs->childAt(at.x(), at.y()), tabs->child(1));
