@@ -273,6 +273,7 @@ TEST_F(Accessible, TheBoardIsATableOfSixRowsByEightColumns) {
         QAccessibleInterface* header = board()->child(48 + row);
         EXPECT_EQ(header->role(), QAccessible::RowHeader);
         EXPECT_EQ(nameOf(header), "Reihe " + QString::number(6 - row));
+        EXPECT_EQ(header->text(QAccessible::Description), "") << "not its name again";
         EXPECT_EQ(board()->indexOfChild(header), 48 + row);
         EXPECT_EQ(header->parent(), board());
         const QRect first = table->cellAt(row, 0)->rect();

@@ -45,6 +45,7 @@ const Case cases[] = {
     {"www.molva-software.example", {0}, 3, QAccessible::WordBoundary, Whence::after, {4, 9}},
     {"www.molva-software.example", {0}, 9, QAccessible::WordBoundary, Whence::at, {9, 10}},
     {"ab...cd", {0}, 3, QAccessible::WordBoundary, Whence::at, {2, 5}},
+    {"(ab", {0}, 1, QAccessible::WordBoundary, Whence::at, {1, 3}},
     // A paragraph's end is a stop of its own, and the next begins a word.
     {"ab\ncd", {0}, 2, QAccessible::WordBoundary, Whence::at, {2, 3}},
     {"ab\ncd", {0}, 2, QAccessible::WordBoundary, Whence::after, {3, 5}},
