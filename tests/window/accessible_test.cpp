@@ -80,6 +80,8 @@ TEST_F(Accessible, TheMainWindowIsAFrameOfNamedControlsInReadingOrder) {
     }
     EXPECT_EQ(frame()->child(0)->child(0)->role(), QAccessible::Notification);
     EXPECT_EQ(frame()->child(0)->indexOfChild(frame()), -1) << "not the status line's child";
+    EXPECT_EQ(frame()->child(-1), nullptr);
+    EXPECT_EQ(frame()->child(frame()->childCount()), nullptr);
     // The column click areas by the column they serve, whatever their names.
     const char* areas[] = {"Image12", "Image14", "Image10", "Image11",
                            "Image13", "Image15", "Image16", "Image17"};
