@@ -84,6 +84,12 @@ class Clients : public WindowTest {
                 names << event.cellName;
         return names;
     }
+    // The main window's status line, its first child, and the last of its news.
+    static QAccessibleInterface* statusLine() { return of(Form1)->child(0); }
+    static QAccessibleInterface* lastNews() {
+        QAccessibleInterface* status = statusLine();
+        return status->child(status->childCount() - 1);
+    }
     static QAccessibleInterface* board() {
         QAccessibleInterface* frame = of(Form1);
         for (int i = 0; i < frame->childCount(); ++i)
@@ -203,11 +209,11 @@ TEST_F(Clients, TheOldestNewsBeyondThoseKeptIsGone) {
 // window does: the one before is hidden as the next comes, and a client is
 // told so.
 TEST_F(Clients, OnlyTheLastNewsShows) {
-    QAccessibleInterface* status = of(Form1)->child(0);
+    QAccessibleInterface* status = statusLine();
     ASSERT_EQ(status->role(), QAccessible::StatusBar);
     for (int column : {1, 2, 3}) {
         SCOPED_TRACE(column);
-        QAccessibleInterface* before = status->child(status->childCount() - 1);
+        QAccessibleInterface* before = lastNews();
         told.clear();
         play({column});
         QCoreApplication::processEvents();
@@ -223,7 +229,7 @@ TEST_F(Clients, OnlyTheLastNewsShows) {
     }
     // Nor does the last show while its window does not, as the program ends.
     Form1->hide();
-    EXPECT_TRUE(status->child(status->childCount() - 1)->state().invisible);
+    EXPECT_TRUE(lastNews()->state().invisible);
 }
 
 // A screen reader that comes after some news was told, and reads the status
@@ -233,10 +239,9 @@ TEST_F(Clients, AStatusLineFirstReadLateHoldsTheLastNews) {
     play(games::quickWin);
     click(inColumn(5)); // refused aloud, with nobody listening
     bridge()->setActive(true);
-    QAccessibleInterface* status = of(Form1)->child(0);
-    ASSERT_EQ(status->role(), QAccessible::StatusBar);
-    ASSERT_GT(status->childCount(), 0);
-    EXPECT_EQ(status->child(status->childCount() - 1)->text(QAccessible::Name),
+    ASSERT_EQ(statusLine()->role(), QAccessible::StatusBar);
+    ASSERT_GT(statusLine()->childCount(), 0);
+    EXPECT_EQ(lastNews()->text(QAccessible::Name),
               "Das Spiel ist aus. Neues Spiel beginnt ein neues.");
 }
 
@@ -276,7 +281,7 @@ TEST_F(Clients, ACellAnswersItsNameAndPlaceAndNothingElse) {
 // The status line covers the strip of the command pictures above the board,
 // to its last row of pixels and not one beyond.
 TEST_F(Clients, TheStatusLineCoversTheStripAboveTheBoard) {
-    QAccessibleInterface* status = of(Form1)->child(0);
+    QAccessibleInterface* status = statusLine();
     ASSERT_EQ(status->role(), QAccessible::StatusBar);
     const QPoint origin = Form1->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(status->rect(), QRect(origin, QSize(Form1->width(), 48)));
