@@ -178,6 +178,27 @@ TEST_F(Accessible, PressActionsPlayAsClicksDo) {
     EXPECT_EQ(nameOf(frame()->child(0)), "Das Spiel ist zu Ende, ohne Sieger");
 }
 
+// After a win the status line names every cell of the line, from the left,
+// wherever on the board the line lies.
+TEST_F(Accessible, TheStatusLineNamesTheWholeWinningLine) {
+    const struct {
+        std::vector<int> moves;
+        const char* said;
+    } games[] = {
+        {{8, 1, 8, 1, 8, 1, 8},
+         "Spieler 1 (Gelb) hat gewonnen mit Spalte 8, Reihe 1; Spalte 8, Reihe 2; "
+         "Spalte 8, Reihe 3 und Spalte 8, Reihe 4"},
+        {{1, 5, 1, 6, 1, 7, 2, 8},
+         "Spieler 2 (Blau) hat gewonnen mit Spalte 5, Reihe 1; Spalte 6, Reihe 1; "
+         "Spalte 7, Reihe 1 und Spalte 8, Reihe 1"},
+    };
+    for (const auto& game : games) {
+        press(childNamed(frame(), "Neues Spiel"));
+        play(game.moves);
+        EXPECT_EQ(nameOf(frame()->child(0)).toStdString(), game.said);
+    }
+}
+
 // A screen reader may press a column and click on it too, for one command of
 // its user's: that is one ball. Two presses are two, and so are a click and
 // a press that come more than a second apart.
