@@ -19,6 +19,13 @@ weston_pid=$!
 game_pid=""
 nested_pids=""
 cleanup() {
+    local ended=$?
+    # A failure keeps the compositors' last words, to tell their part from ours.
+    if [ "$ended" -ne 0 ]; then
+        for log in "$runtime"/weston.log "$runtime"/seated.log "$runtime"/xvfb.log; do
+            [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 20 "$log"; }
+        done
+    fi
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
     [ -n "$nested_pids" ] && kill $nested_pids 2>/dev/null
     kill "$weston_pid" 2>/dev/null

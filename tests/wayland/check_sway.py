@@ -199,6 +199,9 @@ def main():
             game.wait()
         sway.terminate()
         sway.wait()
+        # A failure keeps sway's last words, to tell its part from ours.
+        if failures or sys.exc_info()[0]:
+            print("--- sway.log\n" + open(log.name).read()[-2000:])
         shutil.rmtree(work, ignore_errors=True)
 
 
