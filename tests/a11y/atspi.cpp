@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -440,15 +441,17 @@ std::vector<std::string> Node::answersOutside() const {
                 [&](GError** e) { return atspi_table_is_column_selected(t, c, e); }, FALSE);
         }
         for (int index : {-1, rows * columns, childCount(), 1 << 30}) {
+            // No cell there: no row, no column, nothing spanned.
             amiss.expect(
                 at("GetRowColumnExtentsAtIndex", index),
                 [&](GError** e) {
-                    gint r = 0, c = 0, rowSpan = 0, columnSpan = 0;
-                    gboolean selected = FALSE;
-                    return atspi_table_get_row_column_extents_at_index(t, index, &r, &c, &rowSpan,
-                                                                       &columnSpan, &selected, e);
+                    gint r = 0, c = 0, rowSpan = 1, columnSpan = 1;
+                    gboolean selected = TRUE;
+                    const gboolean found = atspi_table_get_row_column_extents_at_index(
+                        t, index, &r, &c, &rowSpan, &columnSpan, &selected, e);
+                    return std::tuple(found, r, c, rowSpan, columnSpan, selected);
                 },
-                FALSE);
+                std::tuple(FALSE, -1, -1, 0, 0, FALSE));
             if (index >= rows * columns && index < childCount())
                 continue; // a row's header, which has a row
             amiss.expect(

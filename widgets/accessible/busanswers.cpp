@@ -4,10 +4,8 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QTimer>
 
@@ -27,16 +25,6 @@ QAccessibleInterface* objectAt(const QString& path) {
     return object && object->isValid() ? object : nullptr;
 }
 
-// The reference to no object: the null path of the interfaces, at the
-// program's own name on the bus.
-QVariant noObject(const QDBusConnection& bus) {
-    QDBusArgument reference;
-    reference.beginStructure();
-    reference << bus.baseService() << QDBusObjectPath("/org/a11y/atspi/null");
-    reference.endStructure();
-    return QVariant::fromValue(reference);
-}
-
 class Answers : public QDBusVirtualObject {
   public:
     explicit Answers(QDBusVirtualObject* bridge) : QDBusVirtualObject(bridge), bridge_(bridge) {}
@@ -48,7 +36,7 @@ class Answers : public QDBusVirtualObject {
         if (object) {
             const QVariant answer =
                 message.interface() == QLatin1String("org.a11y.atspi.Table")
-                    ? outsideTheTable(*object, message, bus)
+                    ? outsideTheTable(*object, message)
                 : message.interface() == QLatin1String("org.a11y.atspi.Action")
                     ? outsideTheActions(*object, message)
                 : message.interface() == QLatin1String("org.a11y.atspi.Component")
@@ -68,21 +56,15 @@ class Answers : public QDBusVirtualObject {
   private:
     static bool inside(int index, int count) { return index >= 0 && index < count; }
 
-    // What a question about a row, column, cell or index outside the table
-    // answers; nothing for one inside it, which the bridge answers.
-    static QVariant outsideTheTable(QAccessibleInterface& object, const QDBusMessage& message,
-                                    const QDBusConnection& bus) {
+    // What a question about an index outside the table answers; nothing for
+    // one inside it, which the bridge answers, as it answers a cell outside
+    // with no object.
+    static QVariant outsideTheTable(QAccessibleInterface& object, const QDBusMessage& message) {
         QAccessibleTableInterface* table = object.tableInterface();
         if (!table)
             return {};
         const QString member = message.member();
         const QList<QVariant> arguments = message.arguments();
-        if (member == QLatin1String("GetAccessibleAt") && message.signature() == "ii") {
-            if (inside(arguments[0].toInt(), table->rowCount()) &&
-                inside(arguments[1].toInt(), table->columnCount()))
-                return {};
-            return noObject(bus);
-        }
         if (member == QLatin1String("GetRowColumnExtentsAtIndex") && message.signature() == "i") {
             if (inside(arguments[0].toInt(), table->rowCount() * table->columnCount()))
                 return {};
