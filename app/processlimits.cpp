@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -84,6 +86,17 @@ void threadMessages(QtMsgType, const QMessageLogContext&, const QString& message
         threadFailed = true;
 }
 
+// Whether one more thread can start now. The toolkit starts one later, to
+// talk to the session bus, and waits for ever for one that could not start.
+bool aThreadCanStart() {
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 } // namespace
 
 std::optional<int> startTheDrawingThread() {
@@ -95,7 +108,7 @@ std::optional<int> startTheDrawingThread() {
     // needs no waiting for.
     pool->start([] {});
     qInstallMessageHandler(previous);
-    if (!threadFailed)
+    if (!threadFailed && aThreadCanStart())
         return std::nullopt;
     // The toolkit would wait at the end for the thread it thinks it started.
     say("cannot start: no thread can be started (ulimit -v or ulimit -u too low)");

@@ -13,6 +13,7 @@ std::optional<int> refuseLimitsTooTight();
 
 // Once the toolkit runs: starts the one thread that the toolkit's drawing
 // hands work to, kept for the program's life, so that no thread has to be
-// started later, as a dialog is first drawn; if it cannot be started, says
-// so and ends the process with status 1.
+// started later, as a dialog is first drawn, and sees that there is room for
+// the one the toolkit starts later for the session bus; if either cannot be
+// started, says so and ends the process with status 1.
 std::optional<int> startTheDrawingThread();

@@ -597,27 +597,50 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
     int files = 3 + 7;
     while (3 + passedOnBelow(files) + 7 > files)
         ++files;
+    // Run through prlimit, under these limits.
+    const auto limited = [](std::vector<std::string> limits) {
+        limits.insert(limits.begin(), "prlimit");
+        limits.push_back("--");
+        return limits;
+    };
+    // Threads count towards the processes a user may have: these run as a
+    // user that has none besides. The session's bus is not that user's, so
+    // only refusals are seen there.
+    const auto asAUserOfItsOwn = [](std::vector<std::string> runner) {
+        runner.insert(runner.begin(),
+                      {"setpriv", "--reuid=64123", "--regid=64123", "--clear-groups"});
+        return runner;
+    };
     struct Case {
-        std::string limit;
+        std::vector<std::string> runner;
         bool plays;
     };
     std::vector<Case> cases = {
-        {"--nofile=" + std::to_string(files), true},
-        {"--nofile=" + std::to_string(files - 1), false},
-        {"--nofile=6", false},
+        {limited({"--nofile=" + std::to_string(files)}), true},
+        {limited({"--nofile=" + std::to_string(files - 1)}), false},
+        {limited({"--nofile=6"}), false},
+        // No room for the drawing thread, then none for the toolkit's bus
+        // thread, which it would wait for for ever.
+        {asAUserOfItsOwn(limited({"--nproc=2"})), false},
+        {asAUserOfItsOwn(limited({"--nproc=3"})), false},
     };
 #ifndef __SANITIZE_ADDRESS__ // its shadow memory alone takes terabytes of address space
-    cases.insert(cases.end(),
-                 {
-                     {"--as=" + std::to_string(160 << 20), true},
-                     {"--as=250000000", true}, // where the allocator's arenas took it all
-                     {"--as=" + std::to_string((160 << 20) - 1024), false},
-                     {"--as=" + std::to_string(100 << 20), false},
-                 });
+    cases.insert(
+        cases.end(),
+        {
+            {limited({"--as=" + std::to_string(160 << 20)}), true},
+            // where the allocator's arenas took it all
+            {limited({"--as=250000000"}), true},
+            {limited({"--as=" + std::to_string((160 << 20) - 1024)}), false},
+            {limited({"--as=" + std::to_string(100 << 20)}), false},
+            // Each thread's stack is as large as the stack limit.
+            {limited({"--stack=" + std::to_string(100 << 20), "--as=" + std::to_string(300 << 20)}),
+             false},
+        });
 #endif
-    for (const auto& [limit, plays] : cases) {
-        SCOPED_TRACE(limit);
-        start({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}, {"prlimit", limit, "--"});
+    for (const auto& [runner, plays] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(runner));
+        start({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}, runner);
         if (plays) {
             EXPECT_TRUE(showsAndPlays());
             EXPECT_TRUE(bothDialogsOpenAndClose(*x_, main_));
