@@ -546,6 +546,40 @@ TEST_F(Bus, EveryPropertyAnswersAsGetDoes) {
     std::printf("%d calls to %zu objects\n", caller.made(), paths_.size());
 }
 
+// A selection that a client sets is made only where every place it names
+// lies within the text: one place outside is enough to refuse it.
+TEST_F(Bus, ASelectionPartlyOutsideATextIsRefused) {
+    Caller caller(bus_, name_);
+    int texts = 0;
+    for (const std::string& path : paths_) {
+        if (interfacesOf(path).count("org.a11y.atspi.Text") == 0)
+            continue;
+        ++texts;
+        const std::pair<const char*, GVariant*> calls[] = {
+            {"SetSelection", g_variant_new("(iii)", 0, 0, 1 << 30)},
+            {"SetSelection", g_variant_new("(iii)", 0, -1, 0)},
+            {"SetSelection", g_variant_new("(iii)", 0, 0, -1)},
+            {"SetSelection", g_variant_new("(iii)", 0, 1 << 30, 0)},
+            {"AddSelection", g_variant_new("(ii)", 0, 1 << 30)},
+            {"AddSelection", g_variant_new("(ii)", -1, 0)},
+        };
+        for (const auto& [method, arguments] : calls) {
+            gchar* printed = g_variant_print(arguments, FALSE);
+            const std::string what = path + " " + method + printed;
+            g_free(printed);
+            caller.call(path, "org.a11y.atspi.Text", method, arguments,
+                        [=](const Caller::Answer& answer) {
+                            gboolean done = FALSE;
+                            ASSERT_EQ(typeOf(answer.reply), "(b)") << what << " " << answer.error;
+                            g_variant_get(answer.reply.get(), "(b)", &done);
+                            EXPECT_FALSE(done) << what;
+                        });
+        }
+    }
+    caller.finish();
+    EXPECT_GT(texts, 0);
+}
+
 // Every method of every interface, with arguments in range, out of it and of
 // the wrong kinds, and introspection: each is answered at once, in the types
 // of the method where the object has the interface, and with an error where
