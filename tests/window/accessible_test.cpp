@@ -179,7 +179,7 @@ TEST_F(Accessible, PressActionsPlayAsClicksDo) {
 }
 
 // After a win the status line names every cell of the line, from the left,
-// wherever on the board the line lies.
+// wherever on the board the line lies: up to the last column and the top row.
 TEST_F(Accessible, TheStatusLineNamesTheWholeWinningLine) {
     const struct {
         std::vector<int> moves;
@@ -191,6 +191,9 @@ TEST_F(Accessible, TheStatusLineNamesTheWholeWinningLine) {
         {{1, 5, 1, 6, 1, 7, 2, 8},
          "Spieler 2 (Blau) hat gewonnen mit Spalte 5, Reihe 1; Spalte 6, Reihe 1; "
          "Spalte 7, Reihe 1 und Spalte 8, Reihe 1"},
+        {{1, 3, 2, 3, 3, 1, 3, 2, 3, 1, 3},
+         "Spieler 1 (Gelb) hat gewonnen mit Spalte 3, Reihe 3; Spalte 3, Reihe 4; "
+         "Spalte 3, Reihe 5 und Spalte 3, Reihe 6"},
     };
     for (const auto& game : games) {
         press(childNamed(frame(), "Neues Spiel"));
