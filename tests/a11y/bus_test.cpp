@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -544,6 +545,98 @@ TEST_F(Bus, EveryPropertyAnswersAsGetDoes) {
     EXPECT_EQ(frame_.name(), desktop::mainTitle);
     EXPECT_EQ(printed(), "");
     std::printf("%d calls to %zu objects\n", caller.made(), paths_.size());
+}
+
+// What a client monitoring the bus sees answered to one connection: how many
+// answers came for each call, by its serial.
+class AnswersSeen {
+  public:
+    AnswersSeen(GDBusConnection* monitor, std::string to) : monitor_(monitor), to_(std::move(to)) {
+        filter_ = g_dbus_connection_add_filter(monitor_, &AnswersSeen::seen, this, nullptr);
+        GVariant* became = g_dbus_connection_call_sync(
+            monitor_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.Monitoring", "BecomeMonitor", g_variant_new("(asu)", nullptr, 0u),
+            nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, nullptr);
+        monitoring_ = became != nullptr;
+        if (became)
+            g_variant_unref(became);
+    }
+    ~AnswersSeen() { g_dbus_connection_remove_filter(monitor_, filter_); }
+    bool monitoring() const { return monitoring_; }
+    std::map<guint32, int> counts() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return counts_;
+    }
+
+  private:
+    // On the connection's own thread. Only the answers to the monitor's own
+    // calls reach it; what it sees of others is not its to handle.
+    static GDBusMessage* seen(GDBusConnection* monitor, GDBusMessage* message, gboolean incoming,
+                              gpointer self) {
+        auto* seen = static_cast<AnswersSeen*>(self);
+        const GDBusMessageType type = g_dbus_message_get_message_type(message);
+        const bool answer =
+            type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR;
+        const char* to = g_dbus_message_get_destination(message);
+        if (!incoming ||
+            (answer && to && std::string(to) == g_dbus_connection_get_unique_name(monitor)))
+            return message;
+        if (answer && to && seen->to_ == to) {
+            std::lock_guard<std::mutex> lock(seen->mutex_);
+            ++seen->counts_[g_dbus_message_get_reply_serial(message)];
+        }
+        g_object_unref(message);
+        return nullptr;
+    }
+
+    GDBusConnection* monitor_;
+    std::string to_;
+    guint filter_ = 0;
+    bool monitoring_ = false;
+    mutable std::mutex mutex_;
+    std::map<guint32, int> counts_;
+};
+
+// Each call is answered once, whoever answers it: the bridge, what answers
+// before it, or what refuses for it. A second answer the bus drops, but a
+// client that monitors the bus sees it.
+TEST_F(Bus, EachCallIsAnsweredOnce) {
+    GDBusConnection* monitor = clientConnectionToTheAccessibilityBus();
+    ASSERT_TRUE(monitor);
+    {
+        AnswersSeen seen(monitor, g_dbus_connection_get_unique_name(bus_));
+        ASSERT_TRUE(seen.monitoring());
+        const std::string board = ATSPI_OBJECT(this->board().get())->path;
+        const std::string column = ATSPI_OBJECT(this->column(3).get())->path;
+        const std::string frame = ATSPI_OBJECT(frame_.get())->path;
+        const struct {
+            std::string path;
+            const char *interface, *method;
+            GVariant* arguments;
+        } calls[] = {
+            {board, "org.a11y.atspi.Table", "GetRowColumnExtentsAtIndex", g_variant_new("(i)", -1)},
+            {board, "org.a11y.atspi.Table", "GetRowAtIndex", g_variant_new("(i)", 1 << 30)},
+            {column, "org.a11y.atspi.Action", "GetName", g_variant_new("(i)", 7)},
+            {column, "org.a11y.atspi.Action", "DoAction", g_variant_new("(i)", -1)},
+            {column, "org.a11y.atspi.Component", "Contains", g_variant_new("(iiu)", 0, 0, 0u)},
+            {frame, "org.a11y.atspi.Text", "GetBoundedRanges",
+             g_variant_new("(iiiiuuu)", 0, 0, 1, 1, 0u, 0u, 0u)},
+            {frame, "org.a11y.atspi.Accessible", "GetChildCount", nullptr},
+            {frame, "org.a11y.atspi.Accessible", "NoSuchMethod", nullptr},
+        };
+        Caller caller(bus_, name_);
+        for (const auto& call : calls)
+            caller.call(call.path, call.interface, call.method, call.arguments,
+                        [](const Caller::Answer& answer) { EXPECT_FALSE(answer.timedOut); });
+        caller.finish();
+        // What the bus passes on after the first answer would come by now.
+        pumpUntil([] { return false; }, 0.5);
+        const std::map<guint32, int> counts = seen.counts();
+        EXPECT_EQ(counts.size(), std::size(calls));
+        for (const auto& [serial, answers] : counts)
+            EXPECT_EQ(answers, 1) << "call " << serial;
+    }
+    g_object_unref(monitor);
 }
 
 // A selection that a client sets is made only where every place it names
