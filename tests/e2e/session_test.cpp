@@ -611,46 +611,55 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
                       {"setpriv", "--reuid=64123", "--regid=64123", "--clear-groups"});
         return runner;
     };
+    // What it says, after "zarvel: cannot start: ", where it refuses.
+    const auto tooFewFiles = [&](int limit) {
+        return "at most " + std::to_string(limit) +
+               " files may be open (ulimit -n), the game needs " +
+               std::to_string(3 + passedOnBelow(limit) + 7);
+    };
+    const auto tooLittleSpace = [](int kB) {
+        return "the address space is limited to " + std::to_string(kB) +
+               " kB (ulimit -v), the game needs 163840 kB";
+    };
+    const std::string noThread = "no thread can be started (ulimit -v or ulimit -u too low)";
     struct Case {
         std::vector<std::string> runner;
-        bool plays;
+        std::string refusal; // none where it plays
     };
     std::vector<Case> cases = {
-        {limited({"--nofile=" + std::to_string(files)}), true},
-        {limited({"--nofile=" + std::to_string(files - 1)}), false},
-        {limited({"--nofile=6"}), false},
+        {limited({"--nofile=" + std::to_string(files)}), ""},
+        {limited({"--nofile=" + std::to_string(files - 1)}), tooFewFiles(files - 1)},
+        {limited({"--nofile=6"}), tooFewFiles(6)},
         // No room for the drawing thread, then none for the toolkit's bus
         // thread, which it would wait for for ever.
-        {asAUserOfItsOwn(limited({"--nproc=2"})), false},
-        {asAUserOfItsOwn(limited({"--nproc=3"})), false},
+        {asAUserOfItsOwn(limited({"--nproc=2"})), noThread},
+        {asAUserOfItsOwn(limited({"--nproc=3"})), noThread},
     };
 #ifndef __SANITIZE_ADDRESS__ // its shadow memory alone takes terabytes of address space
     cases.insert(
         cases.end(),
         {
-            {limited({"--as=" + std::to_string(160 << 20)}), true},
+            {limited({"--as=" + std::to_string(160 << 20)}), ""},
             // where the allocator's arenas took it all
-            {limited({"--as=250000000"}), true},
-            {limited({"--as=" + std::to_string((160 << 20) - 1024)}), false},
-            {limited({"--as=" + std::to_string(100 << 20)}), false},
+            {limited({"--as=250000000"}), ""},
+            {limited({"--as=" + std::to_string((160 << 20) - 1024)}), tooLittleSpace(163839)},
+            {limited({"--as=" + std::to_string(100 << 20)}), tooLittleSpace(102400)},
             // Each thread's stack is as large as the stack limit.
             {limited({"--stack=" + std::to_string(100 << 20), "--as=" + std::to_string(300 << 20)}),
-             false},
+             noThread},
         });
 #endif
-    for (const auto& [runner, plays] : cases) {
+    for (const auto& [runner, refusal] : cases) {
         SCOPED_TRACE(::testing::PrintToString(runner));
         start({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}, runner);
-        if (plays) {
+        if (refusal.empty()) {
             EXPECT_TRUE(showsAndPlays());
             EXPECT_TRUE(bothDialogsOpenAndClose(*x_, main_));
             EXPECT_TRUE(quits());
             EXPECT_EQ(printed(), "");
         } else {
             EXPECT_EQ(game_.wait(20), 1);
-            const std::string said = printed();
-            EXPECT_EQ(said.rfind("zarvel: cannot start: ", 0), 0u) << said;
-            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_EQ(printed(), "zarvel: cannot start: " + refusal + "\n");
         }
         game_.kill();
     }
