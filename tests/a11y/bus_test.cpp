@@ -19,6 +19,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -639,8 +640,9 @@ TEST_F(Bus, EachCallIsAnsweredOnce) {
     g_object_unref(monitor);
 }
 
-// A selection that a client sets is made only where every place it names
-// lies within the text: one place outside is enough to refuse it.
+// A caret or selection that a client sets is taken only where every place
+// it names lies within the text: one place outside is enough to refuse it,
+// and the start of a text is within it.
 TEST_F(Bus, ASelectionPartlyOutsideATextIsRefused) {
     Caller caller(bus_, name_);
     int texts = 0;
@@ -648,24 +650,26 @@ TEST_F(Bus, ASelectionPartlyOutsideATextIsRefused) {
         if (interfacesOf(path).count("org.a11y.atspi.Text") == 0)
             continue;
         ++texts;
-        const std::pair<const char*, GVariant*> calls[] = {
-            {"SetSelection", g_variant_new("(iii)", 0, 0, 1 << 30)},
-            {"SetSelection", g_variant_new("(iii)", 0, -1, 0)},
-            {"SetSelection", g_variant_new("(iii)", 0, 0, -1)},
-            {"SetSelection", g_variant_new("(iii)", 0, 1 << 30, 0)},
-            {"AddSelection", g_variant_new("(ii)", 0, 1 << 30)},
-            {"AddSelection", g_variant_new("(ii)", -1, 0)},
+        const std::tuple<const char*, GVariant*, bool> calls[] = {
+            {"SetSelection", g_variant_new("(iii)", 0, 0, 1 << 30), false},
+            {"SetSelection", g_variant_new("(iii)", 0, -1, 0), false},
+            {"SetSelection", g_variant_new("(iii)", 0, 0, -1), false},
+            {"SetSelection", g_variant_new("(iii)", 0, 1 << 30, 0), false},
+            {"AddSelection", g_variant_new("(ii)", 0, 1 << 30), false},
+            {"AddSelection", g_variant_new("(ii)", -1, 0), false},
+            {"SetCaretOffset", g_variant_new("(i)", 0), true},
+            {"SetSelection", g_variant_new("(iii)", 0, 0, 0), true},
         };
-        for (const auto& [method, arguments] : calls) {
+        for (const auto& [method, arguments, taken] : calls) {
             gchar* printed = g_variant_print(arguments, FALSE);
             const std::string what = path + " " + method + printed;
             g_free(printed);
             caller.call(path, "org.a11y.atspi.Text", method, arguments,
                         [=](const Caller::Answer& answer) {
-                            gboolean done = FALSE;
+                            gboolean done = !taken;
                             ASSERT_EQ(typeOf(answer.reply), "(b)") << what << " " << answer.error;
                             g_variant_get(answer.reply.get(), "(b)", &done);
-                            EXPECT_FALSE(done) << what;
+                            EXPECT_EQ(bool(done), taken) << what;
                         });
         }
     }
