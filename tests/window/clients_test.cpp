@@ -245,6 +245,29 @@ TEST_F(Clients, AStatusLineFirstReadLateHoldsTheLastNews) {
               "Das Spiel ist aus. Neues Spiel beginnt ein neues.");
 }
 
+// The two buttons beyond the edge describe themselves by the last news, as
+// the focus on them reads it: a client that keeps what it read is told of
+// the new description with each move.
+TEST_F(Clients, TheButtonsBeyondTheEdgeTellTheirNewDescriptionWithEachMove) {
+    play({3});
+    QCoreApplication::processEvents();
+    told.clear();
+    play({4});
+    QCoreApplication::processEvents();
+    for (QObject* button :
+         {static_cast<QObject*>(Form1->check), static_cast<QObject*>(Form1->win)}) {
+        EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                                [&](const Told& event) {
+                                    return event.type == QAccessible::DescriptionChanged &&
+                                           event.object == button;
+                                }),
+                  1)
+            << qPrintable(button->objectName());
+        EXPECT_EQ(of(button)->text(QAccessible::Description).toStdString(),
+                  "Blau in Spalte 4, Reihe 1. Spieler 1 (Gelb) ist am Zug.");
+    }
+}
+
 // At rest, a left click on a column is refused aloud: the news says how to
 // start anew. A right click is no click there either, and tells nothing.
 TEST_F(Clients, AtRestOnlyALeftClickOnAColumnIsToldAsRefused) {
