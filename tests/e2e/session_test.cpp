@@ -597,6 +597,10 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
     int files = 3 + 7;
     while (3 + passedOnBelow(files) + 7 > files)
         ++files;
+    // One passed on at the floor itself, which the limit leaves out.
+    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(dup2(null, files), files);
+    close(null);
     // Run through prlimit, under these limits.
     const auto limited = [](std::vector<std::string> limits) {
         limits.insert(limits.begin(), "prlimit");
@@ -663,6 +667,7 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
         }
         game_.kill();
     }
+    close(files);
 }
 
 // The toolkit gives every control of a window's owner an X window of its own
