@@ -463,6 +463,27 @@ TEST_F(Tree, NothingOutsideTheTreeIsHeard) {
             << event.type << " from \"" << event.source << "\", role " << event.role;
 }
 
+// Beyond the last sixteen news the oldest goes, and a screen reader that
+// keeps the status line's children is told so, once for each that goes.
+TEST_F(Tree, TheOldestNewsIsToldGone) {
+    Listener changed{{"object:children-changed"}};
+    const int before = status().childCount();
+    Board expected;
+    for (int column : {1, 2, 1, 2, 1, 2, 3, 4, 3, 4, 3, 4, 5, 6, 5, 6, 5, 6})
+        move(expected, column);
+    pumpUntil([] { return false; }, 0.3);
+    int added = 0, gone = 0;
+    for (const Listener::Heard& event : changed.heard()) {
+        if (event.role != ATSPI_ROLE_STATUS_BAR)
+            continue;
+        added += event.type == "object:children-changed:add";
+        gone += event.type == "object:children-changed:remove";
+    }
+    EXPECT_EQ(added, 18);
+    EXPECT_EQ(status().childCount(), 16);
+    EXPECT_EQ(gone, before + added - 16);
+}
+
 // A move renames the cell it fills; a column is renamed only when it fills.
 TEST_F(Tree, AColumnIsRenamedOnlyWhenItFills) {
     Listener renamed{{"object:property-change:accessible-name"}};
