@@ -183,6 +183,7 @@ const std::vector<Interface>& atspi() {
 }
 
 const char* const properties = "org.freedesktop.DBus.Properties";
+const char* const applicationPath = "/org/a11y/atspi/accessible/root";
 
 struct Unref {
     void operator()(GVariant* value) const { g_variant_unref(value); }
@@ -380,6 +381,18 @@ class Bus : public ScreenReader {
             collect(child);
     }
 
+    // The application's id, as Get answers it: a variant of its own.
+    GVariant* applicationId() {
+        const Value got(g_dbus_connection_call_sync(
+            bus_, name_.c_str(), applicationPath, properties, "Get",
+            g_variant_new("(ss)", "org.a11y.atspi.Application", "Id"), G_VARIANT_TYPE("(v)"),
+            G_DBUS_CALL_FLAGS_NONE, answerWithinMs, nullptr, nullptr));
+        GVariant* id = nullptr;
+        if (got)
+            g_variant_get(got.get(), "(v)", &id);
+        return id;
+    }
+
     // The interfaces that an object says it has.
     std::set<std::string> interfacesOf(const std::string& path) {
         std::set<std::string> all;
@@ -548,6 +561,19 @@ TEST_F(Bus, EveryPropertyAnswersAsGetDoes) {
     std::printf("%d calls to %zu objects\n", caller.made(), paths_.size());
 }
 
+// The application's id, which the registry sets, takes a value of its type:
+// here the one it has, so that the registry's view stays as it was.
+TEST_F(Bus, AWritablePropertyTakesAValueOfItsType) {
+    GVariant* id = applicationId();
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(Value(g_dbus_connection_call_sync(
+        bus_, name_.c_str(), applicationPath, properties, "Set",
+        g_variant_new("(ssv)", "org.a11y.atspi.Application", "Id", id), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, answerWithinMs, nullptr, nullptr)))
+        << "the id of its own type was refused";
+    g_variant_unref(id);
+}
+
 // What a client monitoring the bus sees answered to one connection: how many
 // answers came for each call, by its serial.
 class AnswersSeen {
@@ -604,6 +630,8 @@ class AnswersSeen {
 TEST_F(Bus, EachCallIsAnsweredOnce) {
     GDBusConnection* monitor = clientConnectionToTheAccessibilityBus();
     ASSERT_TRUE(monitor);
+    GVariant* id = applicationId(); // asked before the answers are counted
+    ASSERT_TRUE(id);
     {
         AnswersSeen seen(monitor, g_dbus_connection_get_unique_name(bus_));
         ASSERT_TRUE(seen.monitoring());
@@ -624,6 +652,8 @@ TEST_F(Bus, EachCallIsAnsweredOnce) {
              g_variant_new("(iiiiuuu)", 0, 0, 1, 1, 0u, 0u, 0u)},
             {frame, "org.a11y.atspi.Accessible", "GetChildCount", nullptr},
             {frame, "org.a11y.atspi.Accessible", "NoSuchMethod", nullptr},
+            {applicationPath, properties, "Set",
+             g_variant_new("(ssv)", "org.a11y.atspi.Application", "Id", id)},
         };
         Caller caller(bus_, name_);
         for (const auto& call : calls)
@@ -637,6 +667,7 @@ TEST_F(Bus, EachCallIsAnsweredOnce) {
         for (const auto& [serial, answers] : counts)
             EXPECT_EQ(answers, 1) << "call " << serial;
     }
+    g_variant_unref(id);
     g_object_unref(monitor);
 }
 

@@ -271,6 +271,14 @@ class Gate : public QDBusVirtualObject {
             if (signatureOf(value) != property->type)
                 return refuse(message, bus, QDBusError::InvalidSignature,
                               "the value is " + property->type);
+            // The bridge takes the application's id and sends no answer.
+            if (interface == QLatin1String("org.a11y.atspi.Application") &&
+                property.key() == QLatin1String("Id")) {
+                answerer()->handleMessage(message, bus);
+                if (message.isReplyRequired())
+                    bus.send(message.createReply());
+                return true;
+            }
         }
         return pass(message, bus);
     }

@@ -7,8 +7,9 @@
 // crashed on a table's question). So the gate lets through only what the
 // bridge says it answers, for the interfaces the object has, with exactly the
 // arguments it declares; it answers `GetAll` itself, with what `Get` answers
-// for each property; everything else gets an error, as D-Bus has them, and
-// nothing is printed.
+// for each property, and answers the setting of the application's id, which
+// the bridge takes without an answer; everything else gets an error, as D-Bus
+// has them, and nothing is printed.
 #pragma once
 
 // From now on the gate stands in front of the bridge whenever it connects.
