@@ -670,6 +670,23 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
     close(files);
 }
 
+// The drawing thread is kept for the program's life: a dialog first drawn
+// after the rest of what its user may run was taken by another program still
+// opens, where a thread started only then could not be.
+TEST_F(Session, ADialogFirstDrawnAtTheUsersLimitOfProcessesOpens) {
+    const std::vector<std::string> asTheUser = {"setpriv", "--reuid=64123", "--regid=64123",
+                                                "--clear-groups"};
+    std::vector<std::string> runner = asTheUser;
+    runner.insert(runner.end(), {"prlimit", "--nproc=4", "--"});
+    start({}, runner);
+    ASSERT_TRUE(showsAndPlays());
+    std::vector<std::string> other = asTheUser;
+    other.insert(other.end(), {"sleep", "60"});
+    Child takesTheRest(other, x_->display());
+    EXPECT_TRUE(bothDialogsOpenAndClose(*x_, main_));
+    EXPECT_TRUE(quits());
+}
+
 // The toolkit gives every control of a window's owner an X window of its own
 // once a dialog's X window is asked for the wrong way; every window moved
 // over the game would then expose them all.
