@@ -503,6 +503,13 @@ TEST_F(Tree, AColumnIsRenamedOnlyWhenItFills) {
     move(expected, 6);
     ASSERT_TRUE(pumpUntil([&] { return !columnsRenamed().empty(); }));
     EXPECT_EQ(columnsRenamed(), std::vector<std::string>{"Spalte 6, voll"});
+    // The first and the last column as well.
+    for (int column : {1, 8})
+        for (int i = 0; i < 6; ++i)
+            move(expected, column);
+    ASSERT_TRUE(pumpUntil([&] { return columnsRenamed().size() == 3; }));
+    EXPECT_EQ(columnsRenamed(),
+              (std::vector<std::string>{"Spalte 6, voll", "Spalte 1, voll", "Spalte 8, voll"}));
 }
 
 // Arriving by Tab, an edit selects its text and drops the selection on
