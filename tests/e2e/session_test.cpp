@@ -564,6 +564,14 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
     EXPECT_EQ(printed(), "");
 }
 
+// What runs a program as a user with no other processes, since threads count
+// towards a user's processes: one for each test process, so that suites run
+// side by side do not count each other's.
+std::vector<std::string> aUserOfItsOwn() {
+    const std::string id = std::to_string(40000 + getpid() % 20000);
+    return {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+}
+
 // Both dialogs open and close, and the game ends when told.
 ::testing::AssertionResult bothDialogsOpenAndClose(const XSession& x, const XWindow& main) {
     for (const QRect& command : {layout::help, layout::info}) {
@@ -611,8 +619,8 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
     // user that has none besides. The session's bus is not that user's, so
     // only refusals are seen there.
     const auto asAUserOfItsOwn = [](std::vector<std::string> runner) {
-        runner.insert(runner.begin(),
-                      {"setpriv", "--reuid=64123", "--regid=64123", "--clear-groups"});
+        const std::vector<std::string> user = aUserOfItsOwn();
+        runner.insert(runner.begin(), user.begin(), user.end());
         return runner;
     };
     // What it says, after "zarvel: cannot start: ", where it refuses.
@@ -674,8 +682,7 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
 // after the rest of what its user may run was taken by another program still
 // opens, where a thread started only then could not be.
 TEST_F(Session, ADialogFirstDrawnAtTheUsersLimitOfProcessesOpens) {
-    const std::vector<std::string> asTheUser = {"setpriv", "--reuid=64123", "--regid=64123",
-                                                "--clear-groups"};
+    const std::vector<std::string> asTheUser = aUserOfItsOwn();
     std::vector<std::string> runner = asTheUser;
     runner.insert(runner.end(), {"prlimit", "--nproc=4", "--"});
     start({}, runner);
