@@ -564,12 +564,21 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
     EXPECT_EQ(printed(), "");
 }
 
-// What runs a program as a user with no other processes, since threads count
+// What runs the game through prlimit, under these limits.
+std::vector<std::string> limited(std::vector<std::string> limits) {
+    limits.insert(limits.begin(), "prlimit");
+    limits.push_back("--");
+    return limits;
+}
+
+// `command` run as a user with no other processes, since threads count
 // towards a user's processes: one for each test process, so that suites run
 // side by side do not count each other's.
-std::vector<std::string> aUserOfItsOwn() {
+std::vector<std::string> asAUserOfItsOwn(std::vector<std::string> command) {
     const std::string id = std::to_string(40000 + getpid() % 20000);
-    return {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+    command.insert(command.begin(),
+                   {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+    return command;
 }
 
 // Both dialogs open and close, and the game ends when told.
@@ -609,20 +618,6 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
     const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(dup2(null, files), files);
     close(null);
-    // Run through prlimit, under these limits.
-    const auto limited = [](std::vector<std::string> limits) {
-        limits.insert(limits.begin(), "prlimit");
-        limits.push_back("--");
-        return limits;
-    };
-    // Threads count towards the processes a user may have: these run as a
-    // user that has none besides. The session's bus is not that user's, so
-    // only refusals are seen there.
-    const auto asAUserOfItsOwn = [](std::vector<std::string> runner) {
-        const std::vector<std::string> user = aUserOfItsOwn();
-        runner.insert(runner.begin(), user.begin(), user.end());
-        return runner;
-    };
     // What it says, after "zarvel: cannot start: ", where it refuses.
     const auto tooFewFiles = [&](int limit) {
         return "at most " + std::to_string(limit) +
@@ -643,7 +638,8 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
         {limited({"--nofile=" + std::to_string(files - 1)}), tooFewFiles(files - 1)},
         {limited({"--nofile=6"}), tooFewFiles(6)},
         // No room for the drawing thread, then none for the toolkit's bus
-        // thread, which it would wait for for ever.
+        // thread, which it would wait for for ever. The session's bus is not
+        // the other user's, so only refusals are seen there.
         {asAUserOfItsOwn(limited({"--nproc=2"})), noThread},
         {asAUserOfItsOwn(limited({"--nproc=3"})), noThread},
     };
@@ -682,14 +678,9 @@ TEST_F(Session, TooTightLimitsAreToldAndTheFloorsPlay) {
 // after the rest of what its user may run was taken by another program still
 // opens, where a thread started only then could not be.
 TEST_F(Session, ADialogFirstDrawnAtTheUsersLimitOfProcessesOpens) {
-    const std::vector<std::string> asTheUser = aUserOfItsOwn();
-    std::vector<std::string> runner = asTheUser;
-    runner.insert(runner.end(), {"prlimit", "--nproc=4", "--"});
-    start({}, runner);
+    start({}, asAUserOfItsOwn(limited({"--nproc=4"})));
     ASSERT_TRUE(showsAndPlays());
-    std::vector<std::string> other = asTheUser;
-    other.insert(other.end(), {"sleep", "60"});
-    Child takesTheRest(other, x_->display());
+    Child takesTheRest(asAUserOfItsOwn({"sleep", "60"}), x_->display());
     EXPECT_TRUE(bothDialogsOpenAndClose(*x_, main_));
     EXPECT_TRUE(quits());
 }
