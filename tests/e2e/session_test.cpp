@@ -27,6 +27,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sstream>
+#include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,17 +41,39 @@ namespace {
 
 using namespace desktop;
 
+// The game where a user of its own can run it. The build folder may lie in a
+// home only its owner can enter, so that user runs a copy, in a folder of its
+// own under /tmp, made once for the test process.
+const std::string& gameAUserOfItsOwnCanRun() {
+    static const struct Copy {
+        std::string folder, path;
+        Copy() {
+            char name[] = "/tmp/zarvel-game-XXXXXX";
+            if (!mkdtemp(name))
+                throw std::runtime_error("cannot make a folder for a copy of the game");
+            folder = name;
+            std::filesystem::permissions(folder, std::filesystem::perms(0755));
+            path = folder + "/zarvel";
+            std::filesystem::copy_file(ZARVEL_BINARY, path);
+        }
+        ~Copy() { std::filesystem::remove_all(folder); }
+    } copy;
+    return copy.path;
+}
+
 // The program on a session of its own, with what it printed kept.
 class Session : public ::testing::Test {
   protected:
     void SetUp() override { x_ = std::make_unique<XSession>(); }
 
-    // `before` runs the game, as prlimit does.
+    // `before` runs the game, as prlimit does; as setpriv does, as a user of its
+    // own (asAUserOfItsOwn).
     void start(const std::vector<std::string>& environment, std::vector<std::string> before = {}) {
         QDir().mkpath(E2E_SHOTS);
         errors_ = std::string(E2E_SHOTS) + "/session-" + std::to_string(getpid()) + ".stderr";
         const int fd = open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        before.push_back(ZARVEL_BINARY);
+        const bool asAnotherUser = !before.empty() && before.front() == "setpriv";
+        before.push_back(asAnotherUser ? gameAUserOfItsOwnCanRun() : ZARVEL_BINARY);
         game_ = Child(before, x_->display(), {{fd, STDERR_FILENO}}, false, environment);
         close(fd);
     }
