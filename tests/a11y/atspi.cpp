@@ -74,6 +74,36 @@ bool Node::is(AtspiStateType state) const {
     return states && atspi_state_set_contains(states.get(), state);
 }
 
+bool Node::isNow(AtspiStateType state) const {
+    if (!object_)
+        return false;
+    // Asked on libatspi's own connection, whose cache the answer leaves alone.
+    const AtspiObject& object = object_->parent;
+    DBusMessage* question = dbus_message_new_method_call(object.app->bus_name, object.path,
+                                                         "org.a11y.atspi.Accessible", "GetState");
+    DBusMessage* reply =
+        dbus_connection_send_with_reply_and_block(object.app->bus, question, 5000, nullptr);
+    dbus_message_unref(question);
+    if (!reply)
+        return false;
+    // The states as bits, 32 to a word.
+    bool set = false;
+    DBusMessageIter answer, words;
+    if (dbus_message_iter_init(reply, &answer) &&
+        dbus_message_iter_get_arg_type(&answer) == DBUS_TYPE_ARRAY) {
+        dbus_message_iter_recurse(&answer, &words);
+        for (int word = 0; dbus_message_iter_get_arg_type(&words) == DBUS_TYPE_UINT32;
+             ++word, dbus_message_iter_next(&words)) {
+            dbus_uint32_t bits = 0;
+            dbus_message_iter_get_basic(&words, &bits);
+            if (word == state / 32)
+                set = (bits >> (state % 32)) & 1;
+        }
+    }
+    dbus_message_unref(reply);
+    return set;
+}
+
 std::vector<Node> Node::children() const {
     std::vector<Node> all;
     if (!object_)

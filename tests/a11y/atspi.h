@@ -27,6 +27,12 @@ class Node {
     std::string description() const;
     AtspiRole role() const;
     bool is(AtspiStateType state) const;
+    // The state as the program answers it now, for a wait on the program,
+    // with the cache left as it is. Under load, libatspi's cache was seen to
+    // keep a frame inactive for a minute after the program had answered an
+    // earlier question and then told it active (its event heard, its own
+    // answer active).
+    bool isNow(AtspiStateType state) const;
     std::vector<Node> children() const;
     int childCount() const;
     Node child(int index) const; // none outside the children

@@ -72,7 +72,7 @@ class ScreenReader : public ::testing::Test {
         ASSERT_TRUE(pumpUntil([&] {
             application_ = applicationOf(game_.pid());
             frame_ = application_.find(desktop::mainTitle, ATSPI_ROLE_FRAME);
-            return frame_.children().size() == 16 && frame_.is(ATSPI_STATE_ACTIVE);
+            return frame_.children().size() == 16 && frame_.isNow(ATSPI_STATE_ACTIVE);
         })) << "the game's frame never came up with its 16 objects";
         // The objects stay; what they say is read as a screen reader reads it,
         // from what the program has told.
@@ -187,8 +187,8 @@ class ScreenReader : public ::testing::Test {
         // Open once its OK has the focus, so that keys sent now go from there.
         if (pumpUntil([&] {
                 const Node dialog = window(title);
-                return dialog.is(ATSPI_STATE_SHOWING) && dialog.is(ATSPI_STATE_ACTIVE) &&
-                       dialog.find("OK", ATSPI_ROLE_PUSH_BUTTON).is(ATSPI_STATE_FOCUSED);
+                return dialog.isNow(ATSPI_STATE_SHOWING) && dialog.isNow(ATSPI_STATE_ACTIVE) &&
+                       dialog.find("OK", ATSPI_ROLE_PUSH_BUTTON).isNow(ATSPI_STATE_FOCUSED);
             }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << title << " did not open by " << command;
@@ -197,8 +197,9 @@ class ScreenReader : public ::testing::Test {
         const Node dialog = window(title);
         if (!dialog.find("OK", ATSPI_ROLE_PUSH_BUTTON).press())
             return ::testing::AssertionFailure() << title << "'s OK cannot be pressed";
-        if (pumpUntil(
-                [&] { return !dialog.is(ATSPI_STATE_SHOWING) && frame_.is(ATSPI_STATE_ACTIVE); }))
+        if (pumpUntil([&] {
+                return !dialog.isNow(ATSPI_STATE_SHOWING) && frame_.isNow(ATSPI_STATE_ACTIVE);
+            }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << title << " did not close";
     }

@@ -1,6 +1,6 @@
 // The game on Wayland as a screen reader meets it, for check-wayland.sh: the
-// same frame as on X11, active once the compositor gives it the focus, its
-// columns pressed as on X11 and each move heard. Positions are the window's
+// same frame as on X11, active once the compositor gives it the focus and
+// heard so, its columns pressed as on X11 and each move heard. Positions are the window's
 // own: a Wayland program is never told where its window stands. It starts
 // the game itself, once it listens: the toolkit's bridge asks which events
 // are listened to before it takes news of new listeners, so a listener that
@@ -24,15 +24,27 @@ int fail(const std::string& why) {
     return 1;
 }
 
+// What is seen of the frame, to tell a window never shown from one never
+// given the focus, or one that did not tell.
+std::string whatIsSeen(const Node& frame, const Listener& screenReader) {
+    if (!frame)
+        return "no frame of the game's";
+    return "\"" + frame.name() + "\" has " + std::to_string(frame.childCount()) + " objects, is " +
+           (frame.isNow(ATSPI_STATE_ACTIVE) ? "active" : "not active") + " and told " +
+           (screenReader.heardFrom("object:state-changed:active", frame.name()) ? "so" : "nothing");
+}
+
 // What the screen reader finds of the game of this process, hearing it
-// through `shown`.
-int readTheGame(int pid, const Listener& shown) {
+// through `screenReader` and `shown`.
+int readTheGame(int pid, const Listener& screenReader, const Listener& shown) {
     Node frame;
     if (!pumpUntil([&] {
             frame = applicationOf(pid).child(0);
-            return frame.childCount() == 16 && frame.is(ATSPI_STATE_ACTIVE);
+            return frame.childCount() == 16 && frame.isNow(ATSPI_STATE_ACTIVE) &&
+                   screenReader.heardFrom("object:state-changed:active", frame.name());
         }))
-        return fail("the frame never came up active with its 16 objects");
+        return fail("the frame never came up active with its 16 objects, and told so: " +
+                    whatIsSeen(frame, screenReader));
     const Node column = frame.child(1);
     if (column.name() != "Spalte 1")
         return fail("the second object is \"" + column.name() + "\", not \"Spalte 1\"");
@@ -66,7 +78,7 @@ int main(int argc, char** argv) {
     char* const gameArguments[] = {argv[1], nullptr};
     if (posix_spawn(&game, argv[1], nullptr, nullptr, gameArguments, environ) != 0)
         return fail(std::string("cannot start ") + argv[1]);
-    const int status = readTheGame(game, shown);
+    const int status = readTheGame(game, screenReader, shown);
     kill(game, SIGTERM);
     waitpid(game, nullptr, 0);
     return status;
