@@ -1,10 +1,19 @@
 // The program as a process: how it ends, and how it fails without a display.
+#include "app/processlimits.h"
 #include "window_fixture.h"
 
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <pthread.h>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,5 +121,69 @@ TEST(Process, WithoutADisplaySaysWhyInOneLineAndExitsWithOne) {
         EXPECT_FALSE(run.errors.contains(c.doesNotSay)) << c.what << ": " << qPrintable(run.errors);
     }
 }
+
+// The sanitizers' allocator takes the place of the one the game caps, and
+// holds address space of its own for each thread.
+#ifndef __SANITIZE_ADDRESS__
+// The process's address space, in kB.
+long addressSpaceKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stol(line.substr(7));
+    return -1;
+}
+
+// The allocator's arenas, each a heap of its own in what it reports.
+int arenas() {
+    char* report = nullptr;
+    size_t size = 0;
+    FILE* into = open_memstream(&report, &size);
+    malloc_info(0, into);
+    std::fclose(into);
+    int count = 0;
+    for (const char* at = report; (at = std::strstr(at, "<heap nr=")); ++at)
+        ++count;
+    std::free(report);
+    return count;
+}
+
+// In a child: the limits checked under a limit of address space, then a
+// thread that allocates, ending with what went wrong: 2 refused, 3 arenas
+// there already (one of them could be handed on, and nothing would be seen),
+// 4 more taken than the thread's stack.
+[[noreturn]] void startAThreadUnderALimit() {
+    const rlim_t limit = rlim_t(8) << 30;
+    const rlimit space{limit, limit};
+    setrlimit(RLIMIT_AS, &space);
+    if (refuseLimitsTooTight())
+        std::_Exit(2);
+    if (arenas() != 1)
+        std::_Exit(3);
+    pthread_attr_t defaults;
+    size_t stack = 0;
+    pthread_getattr_default_np(&defaults);
+    pthread_attr_getstacksize(&defaults, &stack);
+    pthread_attr_destroy(&defaults);
+    const long before = addressSpaceKb();
+    long taken = 0;
+    std::thread([&] {
+        void* block = std::malloc(100);
+        taken = addressSpaceKb() - before;
+        std::free(block);
+    }).join();
+    const long allowed = long(stack / 1024) + 16 * 1024;
+    std::fprintf(stderr, "a thread took %ld kB, %ld allowed\n", taken, allowed);
+    std::_Exit(taken <= allowed ? 0 : 4);
+}
+
+// Under a limit of address space, a thread that allocates takes no more of it
+// than its stack: an arena of the allocator's own for it would hold 64 MB,
+// room that the X server's shared pictures need later.
+TEST(Process, UnderALimitOfAddressSpaceAThreadTakesOnlyItsStack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startAThreadUnderALimit(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 } // namespace
