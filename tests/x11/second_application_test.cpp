@@ -1,6 +1,8 @@
 // A program may end its application and make another, as a test program may:
 // what the platform keeps of the application's connection to the X server
-// goes with that application, and the next one hears the server itself.
+// goes with that application, and the next one hears the server itself. A
+// listener that has stopped hearing is told nothing more.
+#include "platform/xcb.h"
 #include "support/xmain.h"
 
 #include <QApplication>
@@ -22,6 +24,22 @@ bool applicationHearsItsWindow() {
 TEST(SecondApplication, HearsTheXServerAsTheFirstDid) {
     EXPECT_TRUE(applicationHearsItsWindow()) << "the first application";
     EXPECT_TRUE(applicationHearsItsWindow()) << "the second application";
+}
+
+// The program's listeners that stop (a dialog's watch on presses, the wait
+// for a clipboard manager) are gone with what they refer to.
+TEST(Listeners, OneThatStoppedHearsNothingMore) {
+    int argc = 1;
+    char program[] = "second_application_test";
+    char* argv[] = {program, nullptr};
+    QApplication application(argc, argv);
+    int heardAfterStopping = 0;
+    xcb::stopHearing(xcb::hear([&](const xcb_generic_event_t*) {
+        ++heardAfterStopping;
+        return false;
+    }));
+    ASSERT_TRUE(hearsTheServer());
+    EXPECT_EQ(heardAfterStopping, 0);
 }
 
 } // namespace
