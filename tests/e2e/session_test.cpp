@@ -543,6 +543,8 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
     const uint32_t changes = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(x, 0, requestor, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &changes);
+    // Later than the game took the clipboard, or it refuses every request.
+    const xcb_timestamp_t askedAt = 0xfffffff0u;
     const auto ask = [&](xcb_atom_t target, xcb_atom_t property) {
         xcb_selection_request_event_t request{};
         request.response_type = XCB_SELECTION_REQUEST;
@@ -551,12 +553,15 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
         request.selection = clipboard;
         request.target = target;
         request.property = property;
-        request.time = XCB_CURRENT_TIME;
+        request.time = askedAt;
         xcb_send_event(x, 0, game, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&request));
     };
     // Atoms are numbered from 1 as they are made: these are none.
     const int asked = 300;
+    const auto isNone = [](xcb_atom_t atom) {
+        return atom >= 0x1000000 && atom < 0x1000000 + asked;
+    };
     for (int i = 0; i < asked; ++i) {
         const xcb_atom_t none = xcb_atom_t(0x1000000 + i);
         ask(none, into);
@@ -570,7 +575,11 @@ TEST_F(Session, RequestsForWhatIsNoAtomAreRefusedQuietly) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
             if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
                 const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
-                if (notify->property == XCB_NONE)
+                // A refusal answers its request: its requestor, selection,
+                // target and time.
+                if (notify->property == XCB_NONE && notify->requestor == requestor &&
+                    notify->selection == clipboard && notify->time == askedAt &&
+                    (notify->target == text || isNone(notify->target)))
                     ++refused;
                 else if (notify->target == text && notify->property == into)
                     ++served;
