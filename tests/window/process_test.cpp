@@ -1,5 +1,6 @@
 // The program as a process: how it ends, and how it fails without a display.
 #include "app/processlimits.h"
+#include "support/memory.h"
 #include "window_fixture.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <malloc.h>
 #include <pthread.h>
 #include <string>
@@ -127,11 +127,7 @@ TEST(Process, WithoutADisplaySaysWhyInOneLineAndExitsWithOne) {
 #ifndef __SANITIZE_ADDRESS__
 // The process's address space, in kB.
 long addressSpaceKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmSize:", 0) == 0)
-            return std::stol(line.substr(7));
-    return -1;
+    return memory::kilobytes("/proc/self/status", "VmSize");
 }
 
 // The allocator's arenas, each a heap of its own in what it reports.
