@@ -8,16 +8,22 @@
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
+
+// An application of its own, as a program makes one.
+std::unique_ptr<QApplication> anApplication() {
+    static int argc = 1;
+    static char program[] = "second_application_test";
+    static char* argv[] = {program, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
 
 // Whether a new application hears, through the platform's one listener, a
 // property change of one of its windows.
 bool applicationHearsItsWindow() {
-    int argc = 1;
-    char program[] = "second_application_test";
-    char* argv[] = {program, nullptr};
-    QApplication application(argc, argv);
+    const auto application = anApplication();
     return hearsTheServer();
 }
 
@@ -29,10 +35,7 @@ TEST(SecondApplication, HearsTheXServerAsTheFirstDid) {
 // The program's listeners that stop (a dialog's watch on presses, the wait
 // for a clipboard manager) are gone with what they refer to.
 TEST(Listeners, OneThatStoppedHearsNothingMore) {
-    int argc = 1;
-    char program[] = "second_application_test";
-    char* argv[] = {program, nullptr};
-    QApplication application(argc, argv);
+    const auto application = anApplication();
     int heardAfterStopping = 0;
     xcb::stopHearing(xcb::hear([&](const xcb_generic_event_t*) {
         ++heardAfterStopping;
