@@ -191,8 +191,9 @@ def main():
             ["dbus-run-session", "--", sys.argv[2], zarvel],
             env=dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
             capture_output=True, text=True, timeout=100)
-        check(reader.returncode == 0, "the screen reader's view: " + "\n".join(
-            line for line in reader.stderr.splitlines() if line.startswith("wayland_reader")))
+        # All it printed: a sanitizer's report or the bus's refusal tells as much as its own words.
+        check(reader.returncode == 0, f"the screen reader's view (exit {reader.returncode}): " +
+              reader.stderr[-4000:])
     finally:
         if game and game.poll() is None:
             game.kill()
