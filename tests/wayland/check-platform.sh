@@ -7,7 +7,8 @@
 # without the toolkit's stand-in frame, so that the memory is the X11 run's.
 # A compositor that never answers does not hold the game up, nor does one
 # stopped all through the game's choice, which the game knows by the program
-# listening on its socket and chooses for as when it answers; an X server that
+# listening on its socket and chooses for as when it answers; a DISPLAY that
+# names a screen of the server (":1.0") counts as the server; an X server that
 # does not let the game in has it start natively after all, the user's own
 # choice stands, and the game prints nothing. sway runs as an unprivileged
 # user (it refuses root), kwin_wayland from a copy of its binary (the
@@ -158,6 +159,7 @@ done <<LIST
 mutter $XDG_RUNTIME_DIR/mutter $x - libqxcb
 kwin_wayland $XDG_RUNTIME_DIR/kwin $x - libqxcb
 weston $XDG_RUNTIME_DIR/weston $x - libqxcb
+weston-screen $XDG_RUNTIME_DIR/weston $x.0 - libqxcb
 sway $sway/wayland-1 $x - libqwayland-generic
 sway-alone $sway/wayland-1 - - libqwayland-generic
 kwin-alone $XDG_RUNTIME_DIR/kwin - - libqwayland-generic
