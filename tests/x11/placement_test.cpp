@@ -7,6 +7,7 @@
 #include "dialogs/Unit3.h"
 #include "platform/placement.h"
 #include "platform/x11frame.h"
+#include "platform/xcb.h"
 #include "support/desktop.h"
 #include "support/xmain.h"
 
@@ -15,7 +16,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -107,6 +112,28 @@ TEST_F(PlacementUnderAWindowManager, AMalformedFrameIsTakenForNone) {
         << shown.frameRect().x() << "," << shown.frameRect().y();
 }
 
+// While the program waits for a frame that does not come, it asks the X
+// server for it again only after a pause each time: a window manager that
+// never answers is not met with a flood of requests.
+TEST_F(PlacementUnderAWindowManager, AFrameWaitedForInVainIsAskedForAfterAPauseEachTime) {
+    QWidget client;
+    client.resize(100, 80);
+    session->pauseWindowManager(); // tells nothing while the program waits
+    askWindowManagerForFrame(&client);
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto numberOfARequest = [x] {
+        const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(x);
+        std::free(xcb_get_input_focus_reply(x, cookie, nullptr));
+        return cookie.sequence;
+    };
+    const unsigned before = numberOfARequest();
+    const auto wait = std::chrono::milliseconds(200);
+    EXPECT_FALSE(toldFrame(&client, wait));
+    const unsigned asked = numberOfARequest() - before - 1;
+    const auto pause = std::chrono::microseconds(250);
+    EXPECT_LE(asked, wait / pause + 1) << "requests to the X server in " << wait.count() << " ms";
+}
+
 // A window manager that frames windows without telling (as i3 does) may give
 // its frame window a border of the X server's own: the border is part of the
 // frame, on every side.
@@ -128,6 +155,34 @@ TEST(FrameInTree, CountsTheFrameWindowsBorder) {
     xcb_reparent_window(x, id, screen->root, 0, 0);
     xcb_destroy_window(x, frame);
     xcb_flush(x);
+}
+
+// The news that a window's frame is told is the window manager's setting its
+// _NET_FRAME_EXTENTS, and only that: another property changed on the window
+// is no such news. The window is never shown, so no window manager touches it.
+TEST(FrameNews, IsTheFrameExtentsAndNothingElse) {
+    static std::vector<xcb_window_t> told; // outlives the test: the listener stays
+    static const bool listening = [] {
+        whenFrameTold([](QWidget* window) { told.push_back(xcb_window_t(window->winId())); });
+        return true;
+    }();
+    ASSERT_TRUE(listening);
+    QWidget client;
+    const auto id = xcb_window_t(client.winId());
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    ASSERT_TRUE(hearsTheServer()); // what the toolkit set on the new window is heard by now
+    told.clear();
+    const std::string name = "no frame";
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        name.size(), name.data());
+    ASSERT_TRUE(hearsTheServer());
+    EXPECT_TRUE(told.empty()) << "another property was taken for a frame";
+    told.clear();
+    const std::uint32_t extents[] = {4, 4, 20, 4};
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, xcb::atom("_NET_FRAME_EXTENTS"),
+                        XCB_ATOM_CARDINAL, 32, 4, extents);
+    ASSERT_TRUE(hearsTheServer());
+    EXPECT_EQ(told, std::vector<xcb_window_t>{id});
 }
 
 // The window manager's list of what it supports is the program's until
