@@ -8,7 +8,8 @@
 # A compositor that never answers does not hold the game up, nor does one
 # stopped all through the game's choice, which the game knows by the program
 # listening on its socket and chooses for as when it answers; a DISPLAY that
-# names a screen of the server (":1.0") counts as the server; an X server that
+# names a screen of the server (":1.0") counts as the server, and so does a
+# server that listens only by its socket's abstract name; an X server that
 # does not let the game in has it start natively after all, the user's own
 # choice stands, and the game prints nothing. sway runs as an unprivileged
 # user (it refuses root), kwin_wayland from a copy of its binary (the
@@ -58,6 +59,15 @@ Xvfb -displayfd 8 -auth "$work/key" -screen 0 640x480x24 -nolisten tcp 8>"$work/
 pids="$pids $!"
 waitFor '[ -s "$work/locked" ]' "the locked Xvfb did not start"
 locked=":$(cat "$work/locked")"
+# An X server that listens only by its socket's abstract name, with no file
+# for it. (One that listens only by the file cannot be had here: with no
+# abstract name to claim, Xvfb takes the first number and the file of
+# another server that has it.)
+Xvfb -displayfd 7 -nolisten unix -screen 0 640x480x24 -nolisten tcp 7>"$work/by-name" \
+    >"$work/by-name.log" 2>&1 &
+pids="$pids $!"
+waitFor '[ -s "$work/by-name" ]' "the Xvfb known by name alone did not start"
+byName=":$(cat "$work/by-name")"
 
 weston --backend=headless-backend.so --socket=weston --idle-time=0 >"$work/weston.log" 2>&1 </dev/null &
 pids="$pids $!"
@@ -104,7 +114,8 @@ print(struct.unpack("3i", s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, 12
 # stopped for the run (as one too busy to answer) goes on once the game has
 # chosen: natively the toolkit waits for it then, through xcb the game is
 # already on the X server.
-onX() { DISPLAY="$x" xdotool search --name "ZARVEL" >/dev/null 2>&1; }
+shownOn="$x"
+onX() { DISPLAY="$shownOn" xdotool search --name "ZARVEL" >/dev/null 2>&1; }
 run() {
     env "$@" "$zarvel" 2>"$work/game.err" &
     game=$!
@@ -144,6 +155,7 @@ while read -r what socket display platform expected stop; do
         stopped="$(listener "$socket")" && [ -n "$stopped" ] || fail "$what: no one listens"
         kill -STOP "$stopped"
     fi
+    shownOn="${display:-$x}"
     got="$(run -u XAUTHORITY WAYLAND_DISPLAY="$socket" DISPLAY="$display" QT_QPA_PLATFORM="$platform")"
     plugin="${got%% *}"
     if [ "$plugin" != "$expected" ]; then
@@ -160,6 +172,7 @@ mutter $XDG_RUNTIME_DIR/mutter $x - libqxcb
 kwin_wayland $XDG_RUNTIME_DIR/kwin $x - libqxcb
 weston $XDG_RUNTIME_DIR/weston $x - libqxcb
 weston-screen $XDG_RUNTIME_DIR/weston $x.0 - libqxcb
+x-server-by-name $XDG_RUNTIME_DIR/weston $byName - libqxcb
 sway $sway/wayland-1 $x - libqwayland-generic
 sway-alone $sway/wayland-1 - - libqwayland-generic
 kwin-alone $XDG_RUNTIME_DIR/kwin - - libqwayland-generic
