@@ -393,6 +393,21 @@ class Bus : public ScreenReader {
         return id;
     }
 
+    // The number of characters of a text, as Get answers it.
+    int characterCountOf(const std::string& path) {
+        const Value got(g_dbus_connection_call_sync(
+            bus_, name_.c_str(), path.c_str(), properties, "Get",
+            g_variant_new("(ss)", "org.a11y.atspi.Text", "CharacterCount"), G_VARIANT_TYPE("(v)"),
+            G_DBUS_CALL_FLAGS_NONE, answerWithinMs, nullptr, nullptr));
+        GVariant* count = nullptr;
+        if (!got)
+            return -1;
+        g_variant_get(got.get(), "(v)", &count);
+        const int characters = g_variant_get_int32(count);
+        g_variant_unref(count);
+        return characters;
+    }
+
     // The interfaces that an object says it has.
     std::set<std::string> interfacesOf(const std::string& path) {
         std::set<std::string> all;
@@ -673,7 +688,7 @@ TEST_F(Bus, EachCallIsAnsweredOnce) {
 
 // A caret or selection that a client sets is taken only where every place
 // it names lies within the text: one place outside is enough to refuse it,
-// and the start of a text is within it.
+// and the start and the end of a text are within it.
 TEST_F(Bus, ASelectionPartlyOutsideATextIsRefused) {
     Caller caller(bus_, name_);
     int texts = 0;
@@ -681,6 +696,8 @@ TEST_F(Bus, ASelectionPartlyOutsideATextIsRefused) {
         if (interfacesOf(path).count("org.a11y.atspi.Text") == 0)
             continue;
         ++texts;
+        const int end = characterCountOf(path);
+        ASSERT_GE(end, 0) << path;
         const std::tuple<const char*, GVariant*, bool> calls[] = {
             {"SetSelection", g_variant_new("(iii)", 0, 0, 1 << 30), false},
             {"SetSelection", g_variant_new("(iii)", 0, -1, 0), false},
@@ -688,6 +705,10 @@ TEST_F(Bus, ASelectionPartlyOutsideATextIsRefused) {
             {"SetSelection", g_variant_new("(iii)", 0, 1 << 30, 0), false},
             {"AddSelection", g_variant_new("(ii)", 0, 1 << 30), false},
             {"AddSelection", g_variant_new("(ii)", -1, 0), false},
+            {"SetCaretOffset", g_variant_new("(i)", end + 1), false},
+            {"SetSelection", g_variant_new("(iii)", 0, 0, end + 1), false},
+            {"SetCaretOffset", g_variant_new("(i)", end), true},
+            {"SetSelection", g_variant_new("(iii)", 0, 0, end), true},
             {"SetCaretOffset", g_variant_new("(i)", 0), true},
             {"SetSelection", g_variant_new("(iii)", 0, 0, 0), true},
         };
