@@ -648,13 +648,16 @@ TEST(Desktops, AClickOnTheBlockedMainWindowBringsTheDialogToTheFront) {
                    dialog.frameRect().contains(main.client.topLeft() + layout::inColumn(uncovered)))
                 ++uncovered;
             ASSERT_LE(uncovered, 8) << "the dialog covers every column";
-            clickIn(x, main, layout::inColumn(uncovered));
+            // The press brings the dialog back, before the button is let go.
+            moveTo(x, main, layout::inColumn(uncovered));
+            x.x({"xdotool", "mousedown", "1"});
             EXPECT_TRUE(waitUntil([&] { return above(x, dialog.id, main.id, managed); }))
                 << "the dialog stayed behind the main window: " << whatTheDesktopShows(x, game);
             EXPECT_TRUE(waitUntil([&] {
                 return std::stoul(x.x({"xdotool", "getwindowfocus"})) == std::stoul(dialog.id);
             })) << "the dialog did not get the focus: "
                 << whatTheDesktopShows(x, game);
+            x.x({"xdotool", "mouseup", "1"});
             if (slow) {
                 x.pauseWindowManager();
                 resume = std::jthread([&x] {
