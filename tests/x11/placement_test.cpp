@@ -157,6 +157,15 @@ TEST(FrameInTree, CountsTheFrameWindowsBorder) {
     xcb_flush(x);
 }
 
+// A window that no window manager has framed has no frame in the tree: none,
+// not a frame of nothing, until it is framed.
+TEST(FrameInTree, IsNoneBeforeTheWindowIsFramed) {
+    QWidget client;
+    client.resize(100, 80);
+    client.winId();
+    EXPECT_EQ(frameInTree(&client), std::nullopt);
+}
+
 // The news that a window's frame is told is the window manager's setting its
 // _NET_FRAME_EXTENTS, and only that: another property changed on the window
 // is no such news. The window is never shown, so no window manager touches it.
