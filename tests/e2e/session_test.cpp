@@ -820,16 +820,18 @@ TEST_F(Session, AGtkDesktopsThemePluginIsLeftOutUnlessAskedFor) {
 // The double-click time that the plugin would have taken from the desktop is
 // taken from its settings manager all the same: two clicks on a column 0.7 s
 // apart are a double click, one ball, where the desktop says 2 s, and two
-// clicks, two balls, where it says 0.2 s.
+// clicks, two balls, where it says 0.2 s. On a desktop of another kind, whose
+// plugin was never left out, the settings manager's time is not the game's.
 TEST_F(Session, AGtkDesktopsDoubleClickTimeHolds) {
     const struct {
+        const char* desktop;
         std::int32_t milliseconds;
         const char* fourth; // column 4 from the bottom, after both clicks
-    } cases[] = {{2000, "Y....."}, {200, "YB...."}};
+    } cases[] = {{"GNOME", 2000, "Y....."}, {"GNOME", 200, "YB...."}, {"KDE", 2000, "YB...."}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.milliseconds) + " ms");
+        SCOPED_TRACE(std::string(c.desktop) + ", " + std::to_string(c.milliseconds) + " ms");
         const SettingsManager manager(x_->display(), "Net/DoubleClickTime", c.milliseconds);
-        start({"XDG_CURRENT_DESKTOP=GNOME"});
+        start({"XDG_CURRENT_DESKTOP=" + std::string(c.desktop)});
         ASSERT_TRUE(findWindow(*x_, mainTitle, main_));
         ASSERT_TRUE(waitUntil([&] { return screen::indicators(client()) == "1"; }));
         clickIn(*x_, main_, layout::inColumn(4));
