@@ -688,7 +688,8 @@ TEST_F(Bus, EachCallIsAnsweredOnce) {
 
 // A caret or selection that a client sets is taken only where every place
 // it names lies within the text: one place outside is enough to refuse it,
-// and the start and the end of a text are within it.
+// and the start and the end of a text are within it. A selection is set only
+// where the text has it; the first one it can always take.
 TEST_F(Bus, ASelectionPartlyOutsideATextIsRefused) {
     Caller caller(bus_, name_);
     int texts = 0;
@@ -705,6 +706,7 @@ TEST_F(Bus, ASelectionPartlyOutsideATextIsRefused) {
             {"SetSelection", g_variant_new("(iii)", 0, 1 << 30, 0), false},
             {"AddSelection", g_variant_new("(ii)", 0, 1 << 30), false},
             {"AddSelection", g_variant_new("(ii)", -1, 0), false},
+            {"SetSelection", g_variant_new("(iii)", 1, 0, 0), false}, // no second selection
             {"SetCaretOffset", g_variant_new("(i)", end + 1), false},
             {"SetSelection", g_variant_new("(iii)", 0, 0, end + 1), false},
             {"SetCaretOffset", g_variant_new("(i)", end), true},
