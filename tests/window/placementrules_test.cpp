@@ -184,6 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
             {439, 351},
             {{Step::show}, {Step::expose, 0, QPoint(440, 371)}, {Step::move, 10, QPoint(600, 500)}},
             {599, 480}},
+        // Shown elsewhere by the window manager, then hidden (iconified) and
+        // closed so: it opens again where it was shown.
+        Case{"AWindowClosedWhileHiddenOpensWhereItShowed",
+             {},
+             true,
+             openbox,
+             {439, 351},
+             {{Step::show},
+              {Step::expose, 0, QPoint(101, 120)},
+              {Step::hide},
+              {Step::close, 10, QPoint(101, 120)}},
+             {100, 100}},
         // Put elsewhere by the window manager: never fought, even when it
         // comes where asked after the time to settle.
         Case{"AWindowPutElsewhereIsNotFought",
