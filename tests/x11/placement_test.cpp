@@ -72,6 +72,18 @@ TEST_F(PlacementUnderAWindowManager, EachWindowIsCentredWithItsFrameBeforeItIsFi
     }
 }
 
+// The main window asks for its frame as it is made, long before it is shown:
+// the answer is there by the time the program places it.
+TEST_F(PlacementUnderAWindowManager, TheMainWindowAsksForItsFrameAsItIsMade) {
+    const std::string id = std::to_string(Form1->internalWinId());
+    ASSERT_NE(id, "0") << "the main window has no window on the X server";
+    EXPECT_TRUE(eventually([&] {
+        return session->x({"xprop", "-id", id, "_NET_FRAME_EXTENTS"}).find(" = ") !=
+               std::string::npos;
+    })) << "no frame told for the main window before it was shown";
+    EXPECT_TRUE(Form1->isHidden());
+}
+
 // A window manager that does not answer in time: the window is placed as if
 // it had no frame, and centred again once it has been painted and framed.
 TEST_F(PlacementUnderAWindowManager, AWindowWhoseFrameComesLateIsCentredOnceFramed) {
