@@ -180,7 +180,9 @@ TEST(FrameInTree, IsNoneBeforeTheWindowIsFramed) {
 
 // The news that a window's frame is told is the window manager's setting its
 // _NET_FRAME_EXTENTS, and only that: another property changed on the window
-// is no such news. The window is never shown, so no window manager touches it.
+// is no such news. The frame is then read as told, each of its four sides,
+// all different, in its place. The window is never shown, so no window
+// manager touches it.
 TEST(FrameNews, IsTheFrameExtentsAndNothingElse) {
     static std::vector<xcb_window_t> told; // outlives the test: the listener stays
     static const bool listening = [] {
@@ -199,11 +201,12 @@ TEST(FrameNews, IsTheFrameExtentsAndNothingElse) {
     ASSERT_TRUE(hearsTheServer());
     EXPECT_TRUE(told.empty()) << "another property was taken for a frame";
     told.clear();
-    const std::uint32_t extents[] = {4, 4, 20, 4};
+    const std::uint32_t extents[] = {3, 7, 20, 5}; // left, right, top, bottom
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, xcb::atom("_NET_FRAME_EXTENTS"),
                         XCB_ATOM_CARDINAL, 32, 4, extents);
     ASSERT_TRUE(hearsTheServer());
     EXPECT_EQ(told, std::vector<xcb_window_t>{id});
+    EXPECT_EQ(toldFrame(&client), QMargins(3, 20, 7, 5)) << "each side read as told";
 }
 
 // The window manager's list of what it supports is the program's until
