@@ -181,6 +181,14 @@ TEST(Compositor, TheGlobalsOfferedAreHeardInOneRoundTrip) {
         put32(message, 6u << 16); // shorter than a header: not Wayland
         return message + "ab";
     }();
+    const std::string overlong = [] {
+        std::string message;
+        put32(message, 2);
+        put32(message, 20u << 16);
+        put32(message, 1);
+        put32(message, 5); // five bytes with the terminator: one past the message
+        return message + "abcd";
+    }();
     struct Case {
         const char* what;
         std::string answer;
@@ -193,6 +201,8 @@ TEST(Compositor, TheGlobalsOfferedAreHeardInOneRoundTrip) {
         {"a null interface passed over",
          nullGlobal(1) + global(2, "zxdg_decoration_manager_v1") + nullGlobal(3) + done(),
          std::vector<std::string>{"zxdg_decoration_manager_v1"}},
+        {"an interface longer than its message passed over",
+         overlong + global(2, "xdg_wm_base") + done(), std::vector<std::string>{"xdg_wm_base"}},
         {"no answer", "", std::nullopt},
         {"the sync unanswered", swayLike, std::nullopt},
         {"cut in a message", (swayLike + done()).substr(0, 30), std::nullopt},
