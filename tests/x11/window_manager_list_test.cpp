@@ -29,46 +29,42 @@ void announce(xcb_connection_t* windowManager, const std::vector<xcb_atom_t>& fe
     setSupported(windowManager, 32, features.size(), features.data());
 }
 
-TEST(WindowManagerList, AnotherWindowManagersListIsReadAfresh) {
-    int argc = 1;
-    char program[] = "window_manager_list_test";
-    char* argv[] = {program, nullptr};
-    QApplication application(argc, argv);
-    xcb_connection_t* windowManager = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(windowManager), 0);
-    const xcb_atom_t states = atomNamed(windowManager, "_NET_WM_STATE");
-    const xcb_atom_t extents = atomNamed(windowManager, "_NET_FRAME_EXTENTS");
+// The program's application, and a window manager's connection of its own
+// with two features it may list.
+class WindowManagerList : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(xcb_connection_has_error(windowManager_), 0); }
+    void TearDown() override { xcb_disconnect(windowManager_); }
 
-    announce(windowManager, {states});
-    EXPECT_TRUE(xcb::windowManagerSupports(states));
-    EXPECT_FALSE(xcb::windowManagerSupports(extents));
+    int argc_ = 1;
+    char program_[sizeof "window_manager_list_test"] = "window_manager_list_test";
+    char* argv_[2] = {program_, nullptr};
+    QApplication application_{argc_, argv_};
+    xcb_connection_t* windowManager_ = xcb_connect(nullptr, nullptr);
+    const xcb_atom_t states_ = atomNamed(windowManager_, "_NET_WM_STATE");
+    const xcb_atom_t extents_ = atomNamed(windowManager_, "_NET_FRAME_EXTENTS");
+};
 
-    announce(windowManager, {extents});
-    EXPECT_TRUE(eventually([&] { return xcb::windowManagerSupports(extents); }, 5))
+TEST_F(WindowManagerList, AnotherWindowManagersListIsReadAfresh) {
+    announce(windowManager_, {states_});
+    EXPECT_TRUE(xcb::windowManagerSupports(states_));
+    EXPECT_FALSE(xcb::windowManagerSupports(extents_));
+
+    announce(windowManager_, {extents_});
+    EXPECT_TRUE(eventually([&] { return xcb::windowManagerSupports(extents_); }, 5))
         << "the old window manager's list is still in use";
-    EXPECT_FALSE(xcb::windowManagerSupports(states));
-    xcb_disconnect(windowManager);
+    EXPECT_FALSE(xcb::windowManagerSupports(states_));
 }
 
 // A list that is not one of atoms, written a byte at a time, is taken for
 // none: what its bytes would name, read as atoms, is not supported.
-TEST(WindowManagerList, AListNotOfAtomsIsTakenForNone) {
-    int argc = 1;
-    char program[] = "window_manager_list_test";
-    char* argv[] = {program, nullptr};
-    QApplication application(argc, argv);
-    xcb_connection_t* windowManager = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(windowManager), 0);
-    const xcb_atom_t states = atomNamed(windowManager, "_NET_WM_STATE");
-    const xcb_atom_t extents = atomNamed(windowManager, "_NET_FRAME_EXTENTS");
-
-    announce(windowManager, {states});
-    EXPECT_TRUE(xcb::windowManagerSupports(states));
-    setSupported(windowManager, 8, sizeof extents, &extents);
-    EXPECT_TRUE(eventually([&] { return !xcb::windowManagerSupports(states); }, 5))
+TEST_F(WindowManagerList, AListNotOfAtomsIsTakenForNone) {
+    announce(windowManager_, {states_});
+    EXPECT_TRUE(xcb::windowManagerSupports(states_));
+    setSupported(windowManager_, 8, sizeof extents_, &extents_);
+    EXPECT_TRUE(eventually([&] { return !xcb::windowManagerSupports(states_); }, 5))
         << "the list was not read afresh";
-    EXPECT_FALSE(xcb::windowManagerSupports(extents)) << "its bytes were taken for atoms";
-    xcb_disconnect(windowManager);
+    EXPECT_FALSE(xcb::windowManagerSupports(extents_)) << "its bytes were taken for atoms";
 }
 
 } // namespace
