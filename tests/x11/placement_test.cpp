@@ -11,9 +11,9 @@
 #include "support/desktop.h"
 #include "support/xmain.h"
 
-#include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -132,7 +132,7 @@ TEST_F(PlacementUnderAWindowManager, AFrameWaitedForInVainIsAskedForAfterAPauseE
     client.resize(100, 80);
     session->pauseWindowManager(); // tells nothing while the program waits
     askWindowManagerForFrame(&client);
-    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_connection_t* x = xcb::connection();
     const auto numberOfARequest = [x] {
         const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(x);
         std::free(xcb_get_input_focus_reply(x, cookie, nullptr));
@@ -153,7 +153,7 @@ TEST(FrameInTree, CountsTheFrameWindowsBorder) {
     QWidget client;
     client.resize(100, 80);
     const auto id = xcb_window_t(client.winId());
-    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_connection_t* x = xcb::connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const xcb_window_t frame = xcb_generate_id(x);
     const int border = 3, left = 4, top = 15, width = 110, height = 100;
@@ -192,7 +192,7 @@ TEST(FrameNews, IsTheFrameExtentsAndNothingElse) {
     ASSERT_TRUE(listening);
     QWidget client;
     const auto id = xcb_window_t(client.winId());
-    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_connection_t* x = xcb::connection();
     ASSERT_TRUE(hearsTheServer()); // what the toolkit set on the new window is heard by now
     told.clear();
     const std::string name = "no frame";
