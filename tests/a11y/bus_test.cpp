@@ -381,28 +381,26 @@ class Bus : public ScreenReader {
             collect(child);
     }
 
-    // The application's id, as Get answers it: a variant of its own.
-    GVariant* applicationId() {
-        const Value got(g_dbus_connection_call_sync(
-            bus_, name_.c_str(), applicationPath, properties, "Get",
-            g_variant_new("(ss)", "org.a11y.atspi.Application", "Id"), G_VARIANT_TYPE("(v)"),
-            G_DBUS_CALL_FLAGS_NONE, answerWithinMs, nullptr, nullptr));
-        GVariant* id = nullptr;
+    // A property of an object, as Get answers it: a variant of its own, or
+    // none without an answer.
+    GVariant* propertyOf(const std::string& path, const char* interface, const char* name) {
+        const Value got(g_dbus_connection_call_sync(bus_, name_.c_str(), path.c_str(), properties,
+                                                    "Get", g_variant_new("(ss)", interface, name),
+                                                    G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
+                                                    answerWithinMs, nullptr, nullptr));
+        GVariant* value = nullptr;
         if (got)
-            g_variant_get(got.get(), "(v)", &id);
-        return id;
+            g_variant_get(got.get(), "(v)", &value);
+        return value;
     }
-
-    // The number of characters of a text, as Get answers it.
+    GVariant* applicationId() {
+        return propertyOf(applicationPath, "org.a11y.atspi.Application", "Id");
+    }
+    // The number of characters of a text; -1 without an answer.
     int characterCountOf(const std::string& path) {
-        const Value got(g_dbus_connection_call_sync(
-            bus_, name_.c_str(), path.c_str(), properties, "Get",
-            g_variant_new("(ss)", "org.a11y.atspi.Text", "CharacterCount"), G_VARIANT_TYPE("(v)"),
-            G_DBUS_CALL_FLAGS_NONE, answerWithinMs, nullptr, nullptr));
-        GVariant* count = nullptr;
-        if (!got)
+        GVariant* count = propertyOf(path, "org.a11y.atspi.Text", "CharacterCount");
+        if (!count)
             return -1;
-        g_variant_get(got.get(), "(v)", &count);
         const int characters = g_variant_get_int32(count);
         g_variant_unref(count);
         return characters;

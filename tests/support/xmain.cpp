@@ -2,6 +2,7 @@
 
 #include "platform/xcb.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <cstdint>
@@ -13,6 +14,13 @@ XSession* session = nullptr;
 
 bool eventually(const std::function<bool()>& done, double seconds) {
     return QTest::qWaitFor(done, int(seconds * 1000));
+}
+
+std::unique_ptr<QApplication> anApplication() {
+    static int argc = 1;
+    static char program[] = "zarvel_tests";
+    static char* argv[] = {program, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 bool hearsTheServer(double seconds) {

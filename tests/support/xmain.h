@@ -5,6 +5,9 @@
 #include "xsession.h"
 
 #include <functional>
+#include <memory>
+
+class QApplication;
 
 // The session the tests run in.
 extern XSession* session;
@@ -17,6 +20,10 @@ bool eventually(const std::function<bool()>& done, double seconds = 20);
 // server, a change it makes now to a window of its own, within `seconds`:
 // then it has also heard every event that the server sent it before.
 bool hearsTheServer(double seconds = 10);
+
+// An application of the test's own, as a program makes one, for tests that
+// make one and end it themselves (the program's main makes none for them).
+std::unique_ptr<QApplication> anApplication();
 
 // Starts a private X server with a window manager, points DISPLAY at it, and
 // runs `tests` (which runs the tests and returns what RUN_ALL_TESTS returned)

@@ -12,14 +12,6 @@
 
 namespace {
 
-// An application of its own, as a program makes one.
-std::unique_ptr<QApplication> anApplication() {
-    static int argc = 1;
-    static char program[] = "second_application_test";
-    static char* argv[] = {program, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-}
-
 // Whether a new application hears, through the platform's one listener, a
 // property change of one of its windows.
 bool applicationHearsItsWindow() {

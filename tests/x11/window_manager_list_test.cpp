@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -36,10 +37,7 @@ class WindowManagerList : public ::testing::Test {
     void SetUp() override { ASSERT_EQ(xcb_connection_has_error(windowManager_), 0); }
     void TearDown() override { xcb_disconnect(windowManager_); }
 
-    int argc_ = 1;
-    char program_[sizeof "window_manager_list_test"] = "window_manager_list_test";
-    char* argv_[2] = {program_, nullptr};
-    QApplication application_{argc_, argv_};
+    const std::unique_ptr<QApplication> application_ = anApplication();
     xcb_connection_t* windowManager_ = xcb_connect(nullptr, nullptr);
     const xcb_atom_t states_ = atomNamed(windowManager_, "_NET_WM_STATE");
     const xcb_atom_t extents_ = atomNamed(windowManager_, "_NET_FRAME_EXTENTS");
